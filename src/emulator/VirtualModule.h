@@ -1,0 +1,87 @@
+#pragma once
+
+#include "link/Generation.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kolvex {
+
+// Faults the virtual module can be told to show.
+struct ModuleFaults {
+    bool silent = false;             // never answers anything
+    std::uint32_t answerDelayMs = 0; // extra time before every answer starts
+    bool garbage = false;            // answers identification with binary garbage
+    int answerFromRequest = 1;       // answers ":" only from this request on
+    bool versionError = false;       // write frames get the version-error token
+    bool crcError = false;           // write frames get the checksum-error token
+    int nakBurst = 0;                // firmware upload: NAK this many good blocks first
+    bool wrongReadChecksum = false;  // READ reply carries a sum off by one
+};
+
+// An RC Kolvex module of any generation and version, speaking the line protocol byte by byte.
+// It knows nothing of time: the converter paces what it answers.
+class VirtualModule {
+public:
+    static constexpr std::size_t eepromSize = 256;
+    static constexpr std::uint8_t defaultMarkerReference = 0x5A;
+
+    explicit VirtualModule(std::string hwVersion = "4.0", std::string fwVersion = "2.5");
+
+    // A byte reaches the module; returns what it answers, empty for nothing (yet).
+    std::string receive(std::uint8_t byte);
+
+    const std::string& hwVersion() const { return hw_; }
+    const std::string& fwVersion() const { return fw_; }
+    std::optional<Generation> generation() const { return generationFromHardware(hw_); }
+
+    std::array<std::uint8_t, eepromSize>& eeprom() { return eeprom_; }
+    const std::array<std::uint8_t, eepromSize>& eeprom() const { return eeprom_; }
+    ModuleFaults& faults() { return faults_; }
+
+    // Marker reference R: addresses 46 and 47 hold R and R - 27 when the data area is intact.
+    std::uint8_t markerReference() const { return markerReference_; }
+    void setMarkerReference(std::uint8_t r);
+    // Addresses 1..readCount go out in the READ reply.
+    void setReadCount(int count) { readCount_ = count; }
+    // Factory state: defaults of every page, intact marker.
+    void resetEeprom();
+
+    bool inCommMode() const { return commMode_; }
+    // Every complete command or frame the module received, without its CR.
+    const std::vector<std::string>& receivedFrames() const { return frames_; }
+    // The blocks stored by the last firmware upload, joined.
+    const std::vector<std::uint8_t>& firmwareImage() const { return firmware_; }
+
+    // The EEPROM as a dump file: 256 records of 3 bytes (count, two hex characters).
+    bool loadDump(const std::string& path);
+    bool saveDump(const std::string& path) const;
+
+private:
+    std::string command(const std::string& line);
+    std::string writeFrame(const std::string& frame);
+    std::string readReply() const;
+    std::string xmodemByte(std::uint8_t byte);
+
+    std::string hw_;
+    std::string fw_;
+    std::array<std::uint8_t, eepromSize> eeprom_{};
+    std::uint8_t markerReference_ = defaultMarkerReference;
+    int readCount_ = 128;
+    ModuleFaults faults_;
+    bool commMode_ = false;
+    bool expectFrame_ = false;
+    bool xmodem_ = false;
+    int identifyRequests_ = 0;
+    std::string line_;
+    std::vector<std::string> frames_;
+    std::vector<std::uint8_t> block_;
+    std::uint8_t expectedBlock_ = 1;
+    int naksLeft_ = 0;
+    std::vector<std::uint8_t> firmware_;
+};
+
+} // namespace kolvex

@@ -1,0 +1,77 @@
+#include "link/FrameExchange.h"
+
+#include "link/D2xxStatus.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace kolvex {
+
+FrameExchange::FrameExchange(Port& port, Clock& clock, Prompter& prompter, TraceSink trace)
+    : port_(port)
+    , clock_(clock)
+    , prompter_(prompter)
+    , trace_(std::move(trace))
+{
+}
+
+bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, int pieceNumber)
+{
+    std::uint32_t written = 0;
+    const FtStatus status = port_.write(data, count, written);
+    D2xxReportStatus(prompter_, "FT_Write", status);
+    if (trace_) trace_(TraceDirection::Sent, clock_.now(), {reinterpret_cast<const char*>(data), written});
+    if ((written & 0xFF) == (count & 0xFF)) return true;
+    prompter_.showMessage(BoxKind::Plain, std::to_string(written));
+    prompter_.showMessage(BoxKind::Error, "Zapisovaná data se nepodařilo úspěšně přenést #" +
+                                              std::to_string(pieceNumber) + "!!!");
+    return false;
+}
+
+bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t length)
+{
+    std::array<std::uint8_t, 256> copy{};
+    std::copy_n(source.begin(), std::min<std::size_t>(source.size(), copy.size()), copy.begin());
+
+    delay(framePauseMs);
+    if (length < longFramePiece) return writePiece(copy.data(), length, 1);
+
+    if (!writePiece(copy.data(), longFramePiece, 2)) return false;
+    delay(framePauseMs);
+    return writePiece(copy.data() + longFramePiece, length - 126u, 3);
+}
+
+bool FrameExchange::sendText(std::string_view frame)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
+    return sendBytes({bytes, frame.size()}, static_cast<std::uint8_t>(frame.size()));
+}
+
+std::string FrameExchange::readReply()
+{
+    replyText_.clear();
+    std::uint32_t budget = replyBudgetMs;
+    std::uint32_t queued = 0;
+    FtStatus status = FtOk;
+    for (;;) {
+        delay(pollMs);
+        queued = 0;
+        status = port_.getQueueStatus(queued);
+        D2xxReportStatus(prompter_, "FT_GetQueueStatus", status);
+        budget -= pollMs;
+        if (queued > 0 || status != FtOk || budget == 0) break;
+    }
+    if (status == FtOk && budget != 0) {
+        std::vector<std::uint8_t> buffer(readChunk);
+        std::uint32_t got = 0;
+        const FtStatus readStatus = port_.read(buffer.data(), readChunk, got);
+        D2xxReportStatus(prompter_, "FT_Read", readStatus);
+        got = std::min(got, readChunk);
+        replyText_.assign(reinterpret_cast<const char*>(buffer.data()), got);
+    }
+    if (trace_) trace_(TraceDirection::Received, clock_.now(), replyText_);
+    return replyText_;
+}
+
+} // namespace kolvex

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "link/Clock.h"
+#include "link/Port.h"
+#include "link/Prompter.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kolvex {
+
+enum class TraceDirection { Sent, Received };
+// Called for every frame piece sent and every reply collected, with the clock's time.
+using TraceSink = std::function<void(TraceDirection, Clock::Duration, std::string_view bytes)>;
+
+// Sending request frames to the module and collecting its replies, with the module's proven pacing:
+// 100 ms before every frame, 10 ms polls, a 500 ms budget for the first byte, then one read that
+// ends with the device's read time-out.
+class FrameExchange {
+public:
+    static constexpr std::uint32_t framePauseMs = 100;
+    static constexpr std::uint32_t pollMs = 10;
+    static constexpr std::uint32_t replyBudgetMs = 500;
+    static constexpr std::uint32_t longFramePiece = 128;
+    static constexpr std::uint32_t readChunk = 65536;
+
+    FrameExchange(Port& port, Clock& clock, Prompter& prompter, TraceSink trace = {});
+
+    // Sends length bytes of source (1..254). A frame of 128 bytes or more goes as 128 bytes, a pause,
+    // then length - 126 bytes: the two bytes after the frame in the caller's buffer go out too
+    // (missing ones as 0). False after a short write, which has been reported.
+    bool sendBytes(std::span<const std::uint8_t> source, std::uint8_t length);
+    bool sendText(std::string_view frame);
+
+    // One reply, every received byte as one character; empty when none started within the budget.
+    std::string readReply();
+
+    void delay(std::uint32_t ms) { clock_.sleepMs(ms); }
+
+    Port& port() { return port_; }
+    Clock& clock() { return clock_; }
+    Prompter& prompter() { return prompter_; }
+    const std::string& replyText() const { return replyText_; }
+
+private:
+    bool writePiece(const std::uint8_t* data, std::uint32_t count, int pieceNumber);
+
+    Port& port_;
+    Clock& clock_;
+    Prompter& prompter_;
+    TraceSink trace_;
+    std::string replyText_;
+};
+
+} // namespace kolvex

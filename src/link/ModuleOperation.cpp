@@ -1,0 +1,63 @@
+#include "link/ModuleOperation.h"
+
+#include "link/D2xxStatus.h"
+#include "link/Protocol.h"
+
+namespace kolvex {
+
+namespace {
+
+void closePort(OperationContext& context, std::unique_ptr<Port>& port)
+{
+    if (!port) return;
+    D2xxReportStatus(context.prompter, "FT_Close", port->close());
+    port.reset();
+}
+
+} // namespace
+
+ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
+                                          std::optional<Generation> requiredGeneration, const OperationBody& body)
+{
+    ModuleOperationOutcome outcome;
+    std::unique_ptr<Port> port;
+    if (context.converterDescription.empty() ||
+        context.driver.openByDescription(context.converterDescription, port) != FtOk || !port) {
+        outcome.resultCode = openFailureCode;
+        return outcome;
+    }
+    outcome.opened = true;
+
+    FrameExchange link(*port, context.clock, context.prompter, context.trace);
+    outcome.identity = IdentifyModule(link);
+    const IdentifyOutcome& identity = *outcome.identity;
+    if (identity.result != 0) {
+        outcome.resultCode = identity.resultCode != 0 ? identity.resultCode : 20;
+    } else if (requiredGeneration && identity.hwVersion != hardwareVersion(*requiredGeneration)) {
+        outcome.resultCode = 30;
+    } else {
+        outcome.resultCode = body(link, identity);
+    }
+    closePort(context, port);
+    return outcome;
+}
+
+ModuleOperationOutcome autodetect(OperationContext& context)
+{
+    return runModuleOperation(context, 0, std::nullopt,
+                              [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
+}
+
+void sendEnd(OperationContext& context)
+{
+    std::unique_ptr<Port> port;
+    if (context.converterDescription.empty() ||
+        context.driver.openByDescription(context.converterDescription, port) != FtOk || !port)
+        return;
+    FrameExchange link(*port, context.clock, context.prompter, context.trace);
+    link.sendText(std::string("END") + CR);
+    link.readReply();
+    closePort(context, port);
+}
+
+} // namespace kolvex

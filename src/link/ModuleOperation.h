@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/FrameExchange.h"
+#include "link/Generation.h"
+#include "link/Identification.h"
+#include "link/Port.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kolvex {
+
+// What every module operation needs: the driver to open the converter by its description, the
+// clock for the pauses and the prompter for the boxes raised midway.
+struct OperationContext {
+    ConverterDriver& driver;
+    Clock& clock;
+    Prompter& prompter;
+    std::string converterDescription;
+    TraceSink trace;
+};
+
+struct ModuleOperationOutcome {
+    std::uint8_t resultCode = 0;
+    bool opened = false;
+    std::optional<IdentifyOutcome> identity; // set when the identification ran
+};
+
+// The operation's own exchanges; returns the result code.
+using OperationBody = std::function<std::uint8_t(FrameExchange&, const IdentifyOutcome&)>;
+
+// The frame of every module operation: open the converter (openFailureCode when that fails),
+// identify the module (20 unless the identification set its own code), check the hardware
+// generation when one is required (30), run the body, and close the converter on every path.
+ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
+                                          std::optional<Generation> requiredGeneration, const OperationBody& body);
+
+// "Autodetekce": identification only; 10 on success, 0 when the converter cannot be opened.
+ModuleOperationOutcome autodetect(OperationContext& context);
+
+// The closing exchange: "END" CR and one reply, when the converter opens. The reply is not examined.
+void sendEnd(OperationContext& context);
+
+} // namespace kolvex
