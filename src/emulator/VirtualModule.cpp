@@ -1,0 +1,252 @@
+#include "emulator/VirtualModule.h"
+
+#include "link/Protocol.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace kolvex {
+
+namespace {
+
+constexpr std::uint8_t SOH = 0x01;
+constexpr std::uint8_t EOT = 0x04;
+constexpr std::uint8_t ACK = 0x06;
+constexpr std::uint8_t NAK = 0x15;
+constexpr std::size_t xmodemBlockSize = 132;
+
+struct WriteTokens {
+    std::string versionError;
+    std::string crcError;
+    std::string written;
+};
+
+WriteTokens tokensFor(const std::string& hw)
+{
+    if (hw == "3.0") return {"ERV", "ERC", "OKW"};
+    if (hw == "5.0") return {"#ERVER", "#ERCRC", "#OKWRT"};
+    return {"ERVER", "ERCRC", "OKWRT"};
+}
+
+// Factory content of the configuration area, from address 1.
+const std::map<std::string, std::vector<std::uint8_t>>& factoryConfiguration()
+{
+    static const std::map<std::string, std::vector<std::uint8_t>> table{
+        {"3.0", {0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 7, 7}},
+        {"4.0", {0, 1, 1, 1, 1, 1, 0, 45, 0, 1, 1, 0, 2, 0, 2, 0, 1, 0, 0x0F, 0x0F, 0x0F, 0, 0, 1, 0, 7, 7, 7, 7}},
+        {"5.0", {0, 1, 1, 0, 0, 0, 1, 0, 7, 7}},
+    };
+    return table;
+}
+
+// Old v3.0 firmware takes nine bytes in this order of addresses.
+constexpr std::array<int, 9> shortV30FrameAddresses{1, 2, 3, 8, 4, 9, 5, 6, 7};
+
+bool decodeHex(const std::string& text, std::vector<std::uint8_t>& bytes)
+{
+    if (text.size() % 2 != 0) return false;
+    for (std::size_t k = 0; k < text.size(); k += 2) {
+        const int high = HexDigitValue(text[k]);
+        const int low = HexDigitValue(text[k + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return true;
+}
+
+} // namespace
+
+VirtualModule::VirtualModule(std::string hwVersion, std::string fwVersion)
+    : hw_(std::move(hwVersion))
+    , fw_(std::move(fwVersion))
+{
+    resetEeprom();
+}
+
+void VirtualModule::setMarkerReference(std::uint8_t r)
+{
+    markerReference_ = r;
+    eeprom_[46] = r;
+    eeprom_[47] = static_cast<std::uint8_t>(r - 27);
+}
+
+void VirtualModule::resetEeprom()
+{
+    eeprom_.fill(0);
+    const auto& table = factoryConfiguration();
+    if (auto it = table.find(hw_); it != table.end()) std::copy(it->second.begin(), it->second.end(), eeprom_.begin() + 1);
+    setMarkerReference(markerReference_);
+    for (int column = 0; column < 20; ++column)
+        eeprom_[48 + column] = static_cast<std::uint8_t>(1u << (column % 8));
+    eeprom_[68] = 20; // 100 ms per column
+    eeprom_[69] = 2;
+    if (hw_ == "4.0") {
+        eeprom_[70] = 0;
+        eeprom_[71] = 0;
+        eeprom_[72] = 10;
+    }
+}
+
+std::string VirtualModule::receive(std::uint8_t byte)
+{
+    if (xmodem_) return faults_.silent ? std::string() : xmodemByte(byte);
+    if (byte != CR) {
+        if (line_.size() < 4096) line_ += static_cast<char>(byte);
+        return {};
+    }
+    std::string line;
+    line.swap(line_);
+    frames_.push_back(line);
+    std::string answer = command(line);
+    return faults_.silent ? std::string() : answer;
+}
+
+std::string VirtualModule::command(const std::string& line)
+{
+    if (expectFrame_) {
+        expectFrame_ = false;
+        return writeFrame(line);
+    }
+    if (line == ":") {
+        ++identifyRequests_;
+        if (identifyRequests_ < faults_.answerFromRequest) return {};
+        if (faults_.garbage) return std::string("\x00\xFF\x13\x80G#rb\x7F", 10);
+        commMode_ = true;
+        return "HW" + hw_ + "FW" + fw_ + CR;
+    }
+    if (!commMode_) return {};
+    if (line == "READ") return readReply();
+    if (line == "WRITE") {
+        expectFrame_ = true;
+        return std::string("OK") + CR;
+    }
+    if (line == "FWWRT" && hw_ == "4.0") {
+        xmodem_ = true;
+        block_.clear();
+        expectedBlock_ = 1;
+        naksLeft_ = faults_.nakBurst;
+        firmware_.clear();
+        return std::string(1, static_cast<char>(NAK));
+    }
+    if (line == "END") {
+        commMode_ = false;
+        return std::string("OK") + CR;
+    }
+    return {};
+}
+
+std::string VirtualModule::readReply() const
+{
+    std::string text;
+    unsigned sum = 0;
+    for (int address = 1; address <= readCount_ && address < static_cast<int>(eepromSize); ++address) {
+        text += hexPair(eeprom_[address]);
+        sum += eeprom_[address];
+    }
+    text += hexPair(markerReference_);
+    sum += markerReference_;
+    if (faults_.wrongReadChecksum) sum += 1;
+    text += hexPair(sum & 0xFF);
+    // A trailer the configurator never decodes.
+    text += hw_ == "4.0" ? "\r\nOK\r\n\r\n" : "\r\nOK\r\n";
+    return text;
+}
+
+std::string VirtualModule::writeFrame(const std::string& frame)
+{
+    const WriteTokens tokens = tokensFor(hw_);
+    std::vector<std::uint8_t> bytes;
+    const bool wellFormed = decodeHex(frame, bytes) && bytes.size() >= 4 && bytes.size() == bytes[2] + 4u;
+    const auto gen = generation();
+    if (faults_.versionError || (wellFormed && (!gen || bytes[0] != generationByte(*gen))))
+        return tokens.versionError + CR;
+    if (faults_.crcError || !wellFormed ||
+        Crc8(std::span<const std::uint8_t>(bytes.data(), bytes.size() - 1)) != bytes.back())
+        return tokens.crcError + CR;
+
+    const std::uint8_t first = bytes[1];
+    const std::uint8_t count = bytes[2];
+    const bool shortV30 = hw_ == "3.0" && fw_ < std::string("5.0") && first == 1 && count == 9;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t address = shortV30 ? static_cast<std::size_t>(shortV30FrameAddresses[i]) : first + i;
+        if (address < eepromSize) eeprom_[address] = bytes[3 + i];
+    }
+    return tokens.written + CR;
+}
+
+std::string VirtualModule::xmodemByte(std::uint8_t byte)
+{
+    if (block_.empty()) {
+        if (byte == EOT) {
+            xmodem_ = false;
+            const std::string image(firmware_.begin(), firmware_.end());
+            if (const auto at = image.find("HW4.0FW"); at != std::string::npos) fw_ = image.substr(at + 7, 3);
+            return std::string(1, static_cast<char>(ACK));
+        }
+        if (byte == SOH) block_.push_back(byte);
+        return {};
+    }
+    block_.push_back(byte);
+    if (block_.size() < xmodemBlockSize) return {};
+
+    std::vector<std::uint8_t> block;
+    block.swap(block_);
+    unsigned sum = 0;
+    for (std::size_t i = 3; i < 131; ++i)
+        sum += block[i];
+    const bool good = static_cast<std::uint8_t>(block[1] + block[2]) == 0xFF && (sum & 0xFF) == block[131];
+    const std::string ack(1, static_cast<char>(ACK));
+    const std::string nak(1, static_cast<char>(NAK));
+    if (!good) return nak;
+    if (block[1] == static_cast<std::uint8_t>(expectedBlock_ - 1)) return ack; // repeated block
+    if (block[1] != expectedBlock_) return nak;
+    if (naksLeft_ > 0) {
+        --naksLeft_;
+        return nak;
+    }
+    firmware_.insert(firmware_.end(), block.begin() + 3, block.begin() + 131);
+    ++expectedBlock_;
+    return ack;
+}
+
+bool VirtualModule::loadDump(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (content.size() != eepromSize * 3) return false;
+    std::array<std::uint8_t, eepromSize> loaded{};
+    for (std::size_t i = 0; i < eepromSize; ++i) {
+        const char* record = content.data() + 3 * i;
+        const int high = HexDigitValue(record[1]);
+        const int low = HexDigitValue(record[2]);
+        if (record[0] != 2 || high < 0 || low < 0) return false;
+        loaded[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    eeprom_ = loaded;
+    markerReference_ = eeprom_[46];
+    return true;
+}
+
+bool VirtualModule::saveDump(const std::string& path) const
+{
+    std::string content;
+    for (std::uint8_t byte : eeprom_) {
+        content += '\x02';
+        content += hexPair(byte);
+    }
+    // Written beside and renamed, so a crash never leaves half a module.
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(content.data(), static_cast<std::streamsize>(content.size())) || !out.flush())
+            return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+} // namespace kolvex
