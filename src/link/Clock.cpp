@@ -5,17 +5,13 @@
 namespace kolvex {
 
 SystemClock::SystemClock()
-    : start_(std::chrono::steady_clock::now())
-{
-}
+    : start_(std::chrono::steady_clock::now()) {}
 
-Clock::Duration SystemClock::now() const
-{
+Clock::Duration SystemClock::now() const {
     return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start_);
 }
 
-void SystemClock::sleep(Duration duration)
-{
+void SystemClock::sleep(Duration duration) {
     if (duration.count() > 0) std::this_thread::sleep_for(duration);
 }
 

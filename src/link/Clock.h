@@ -15,7 +15,9 @@ public:
     virtual void sleep(Duration duration) = 0;
 
     void sleepMs(std::uint32_t ms) { sleep(std::chrono::milliseconds(ms)); }
-    std::int64_t nowMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(now()).count(); }
+    std::int64_t nowMs() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now()).count();
+    }
 };
 
 class SystemClock final : public Clock {

@@ -17,24 +17,24 @@ inline constexpr std::uint32_t converterWriteTimeoutMs = 1;
 inline constexpr int descriptionPolls = 2000;
 
 enum class ConverterState {
-    LibraryMissing,   // the driver library cannot be loaded: nothing is touched
-    None,             // no converter, or it could not be opened: the empty state
-    LineSetupFailed,  // a line setting failed: its box was shown, labels filled, buttons unchanged
-    Unsupported,      // converter firmware not 2.x: labels filled, firmware red, buttons disabled
-    Ready,            // labels filled, firmware green, buttons enabled
+    LibraryMissing,  // the driver library cannot be loaded: nothing is touched
+    None,            // no converter, or it could not be opened: the empty state
+    LineSetupFailed, // a line setting failed: its box was shown, labels filled, buttons unchanged
+    Unsupported,     // converter firmware not 2.x: labels filled, firmware red, buttons disabled
+    Ready,           // labels filled, firmware green, buttons enabled
 };
 
 // The outcome of one converter search; the window applies it to its labels and buttons.
 struct ConverterSearchOutcome {
     ConverterState state = ConverterState::None;
-    int converterIndex = -1;            // -1 none, -2 library missing
-    std::string description;            // full description; empty unless the converter opened
+    int converterIndex = -1; // -1 none, -2 library missing
+    std::string description; // full description; empty unless the converter opened
     std::string serial;
-    std::string fwVersion;              // characters 12..14 of the description
-    bool fwSupported = false;           // fwVersion starts with "2"
-    std::string shownName;              // first 9 characters of the description
-    std::string chipType;               // "FT232R" once a converter matched
-    std::string driverVersion;          // "2.08.12"
+    std::string fwVersion;     // characters 12..14 of the description
+    bool fwSupported = false;  // fwVersion starts with "2"
+    std::string shownName;     // first 9 characters of the description
+    std::string chipType;      // "FT232R" once a converter matched
+    std::string driverVersion; // "2.08.12"
     std::string libraryVersion;
 };
 

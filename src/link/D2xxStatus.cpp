@@ -31,14 +31,12 @@ constexpr std::array<std::string_view, 20> statusSuffixes{
 
 } // namespace
 
-std::string d2xxStatusText(std::string_view callName, FtStatus status)
-{
+std::string d2xxStatusText(std::string_view callName, FtStatus status) {
     if (status >= statusSuffixes.size()) return {};
     return std::string(callName) + std::string(statusSuffixes[status]);
 }
 
-void D2xxReportStatus(Prompter& prompter, std::string_view callName, FtStatus status)
-{
+void D2xxReportStatus(Prompter& prompter, std::string_view callName, FtStatus status) {
     if (status == FtOk) return;
     prompter.showMessage(BoxKind::Error, d2xxStatusText(callName, status));
 }

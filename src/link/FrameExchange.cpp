@@ -12,12 +12,9 @@ FrameExchange::FrameExchange(Port& port, Clock& clock, Prompter& prompter, Trace
     : port_(port)
     , clock_(clock)
     , prompter_(prompter)
-    , trace_(std::move(trace))
-{
-}
+    , trace_(std::move(trace)) {}
 
-bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, int pieceNumber)
-{
+bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, int pieceNumber) {
     std::uint32_t written = 0;
     const FtStatus status = port_.write(data, count, written);
     D2xxReportStatus(prompter_, "FT_Write", status);
@@ -29,8 +26,7 @@ bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, in
     return false;
 }
 
-bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t length)
-{
+bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t length) {
     std::array<std::uint8_t, 256> copy{};
     std::copy_n(source.begin(), std::min<std::size_t>(source.size(), copy.size()), copy.begin());
 
@@ -42,14 +38,12 @@ bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t
     return writePiece(copy.data() + longFramePiece, length - 126u, 3);
 }
 
-bool FrameExchange::sendText(std::string_view frame)
-{
+bool FrameExchange::sendText(std::string_view frame) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
     return sendBytes({bytes, frame.size()}, static_cast<std::uint8_t>(frame.size()));
 }
 
-std::string FrameExchange::readReply()
-{
+std::string FrameExchange::readReply() {
     replyText_.clear();
     std::uint32_t budget = replyBudgetMs;
     std::uint32_t queued = 0;

@@ -22,14 +22,17 @@ constexpr std::array<SupportedVersions, 3> supportedVersions{{
     {"5.0", "", "1.2"},
 }};
 
-std::string cut3(std::string_view text) { return std::string(text.substr(0, 3)); }
+std::string cut3(std::string_view text) {
+    return std::string(text.substr(0, 3));
+}
 
 } // namespace
 
-int compareVersions(const std::string& a, const std::string& b) { return cut3(a).compare(cut3(b)); }
+int compareVersions(const std::string& a, const std::string& b) {
+    return cut3(a).compare(cut3(b));
+}
 
-IdentifyOutcome IdentifyModule(FrameExchange& link)
-{
+IdentifyOutcome IdentifyModule(FrameExchange& link) {
     IdentifyOutcome outcome;
     bool answered = false;
     for (int attempt = 1; attempt <= identifyAttempts && !answered; ++attempt) {

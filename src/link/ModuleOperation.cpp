@@ -7,8 +7,7 @@ namespace kolvex {
 
 namespace {
 
-void closePort(OperationContext& context, std::unique_ptr<Port>& port)
-{
+void closePort(OperationContext& context, std::unique_ptr<Port>& port) {
     if (!port) return;
     D2xxReportStatus(context.prompter, "FT_Close", port->close());
     port.reset();
@@ -17,8 +16,8 @@ void closePort(OperationContext& context, std::unique_ptr<Port>& port)
 } // namespace
 
 ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
-                                          std::optional<Generation> requiredGeneration, const OperationBody& body)
-{
+                                          std::optional<Generation> requiredGeneration,
+                                          const OperationBody& body) {
     ModuleOperationOutcome outcome;
     std::unique_ptr<Port> port;
     if (context.converterDescription.empty() ||
@@ -42,14 +41,12 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
     return outcome;
 }
 
-ModuleOperationOutcome autodetect(OperationContext& context)
-{
+ModuleOperationOutcome autodetect(OperationContext& context) {
     return runModuleOperation(context, 0, std::nullopt,
                               [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
 }
 
-void sendEnd(OperationContext& context)
-{
+void sendEnd(OperationContext& context) {
     std::unique_ptr<Port> port;
     if (context.converterDescription.empty() ||
         context.driver.openByDescription(context.converterDescription, port) != FtOk || !port)

@@ -35,7 +35,8 @@ using OperationBody = std::function<std::uint8_t(FrameExchange&, const IdentifyO
 // identify the module (20 unless the identification set its own code), check the hardware
 // generation when one is required (30), run the body, and close the converter on every path.
 ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
-                                          std::optional<Generation> requiredGeneration, const OperationBody& body);
+                                          std::optional<Generation> requiredGeneration,
+                                          const OperationBody& body);
 
 // "Autodetekce": identification only; 10 on success, 0 when the converter cannot be opened.
 ModuleOperationOutcome autodetect(OperationContext& context);

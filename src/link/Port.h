@@ -17,7 +17,8 @@ public:
     virtual FtStatus setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) = 0;
     virtual FtStatus setDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits,
                                             std::uint8_t parity) = 0;
-    virtual FtStatus setFlowControl(std::uint16_t flowControl, std::uint8_t xonChar, std::uint8_t xoffChar) = 0;
+    virtual FtStatus setFlowControl(std::uint16_t flowControl, std::uint8_t xonChar,
+                                    std::uint8_t xoffChar) = 0;
     virtual FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) = 0;
     virtual FtStatus getQueueStatus(std::uint32_t& rxBytes) = 0;
     // Returns when count bytes have arrived or the read time-out has run out, with what came by then.

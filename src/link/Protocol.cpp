@@ -4,8 +4,7 @@
 
 namespace kolvex {
 
-std::uint8_t Crc8(std::span<const std::uint8_t> data)
-{
+std::uint8_t Crc8(std::span<const std::uint8_t> data) {
     std::uint8_t crc = 0;
     for (std::uint8_t b : data) {
         for (int i = 0; i < 8; ++i) {
@@ -18,16 +17,14 @@ std::uint8_t Crc8(std::span<const std::uint8_t> data)
     return crc;
 }
 
-int HexDigitValue(char ch)
-{
+int HexDigitValue(char ch) {
     static constexpr std::string_view digits = "0123456789ABCDEF";
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     const auto pos = digits.find(ch);
     return pos == std::string_view::npos || ch == '\0' ? -1 : static_cast<int>(pos);
 }
 
-std::uint8_t BitsToByte(std::string_view text)
-{
+std::uint8_t BitsToByte(std::string_view text) {
     unsigned result = 0;
     unsigned bit = 0;
     for (auto it = text.rbegin(); it != text.rend(); ++it) {
@@ -41,8 +38,7 @@ std::uint8_t BitsToByte(std::string_view text)
     return static_cast<std::uint8_t>(result);
 }
 
-std::string ByteToBitString(unsigned value, int width)
-{
+std::string ByteToBitString(unsigned value, int width) {
     std::string bits;
     for (; value != 0; value >>= 1)
         bits.insert(bits.begin(), (value & 1) ? '1' : '0');
@@ -50,16 +46,14 @@ std::string ByteToBitString(unsigned value, int width)
     return bits;
 }
 
-std::string hexPair(unsigned value)
-{
+std::string hexPair(unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
 }
 
 std::string buildWriteFrame(std::uint8_t generationByte, std::uint8_t firstAddress,
-                            std::span<const unsigned> data)
-{
+                            std::span<const unsigned> data) {
     std::string frame = hexPair(generationByte) + hexPair(firstAddress) + hexPair(data.size() & 0xFF);
     for (unsigned value : data)
         frame += hexPair(value).substr(0, 2);
@@ -68,14 +62,15 @@ std::string buildWriteFrame(std::uint8_t generationByte, std::uint8_t firstAddre
     std::vector<std::uint8_t> crcData;
     crcData.reserve(frame.size() / 2);
     for (std::size_t k = 0; k + 1 < frame.size(); k += 2)
-        crcData.push_back(static_cast<std::uint8_t>(HexDigitValue(frame[k]) * 16 + HexDigitValue(frame[k + 1])));
+        crcData.push_back(
+            static_cast<std::uint8_t>(HexDigitValue(frame[k]) * 16 + HexDigitValue(frame[k + 1])));
     frame += hexPair(Crc8(crcData));
     frame += CR;
     return frame;
 }
 
-std::string buildWriteFrame(Generation generation, std::uint8_t firstAddress, std::span<const unsigned> data)
-{
+std::string buildWriteFrame(Generation generation, std::uint8_t firstAddress,
+                            std::span<const unsigned> data) {
     return buildWriteFrame(generationByte(generation), firstAddress, data);
 }
 

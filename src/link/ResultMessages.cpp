@@ -33,8 +33,10 @@ constexpr std::array<ResultEntry, 21> resultTable{{
     {20, BoxKind::Error, true, " - RC Kolvex nepotvrdil přechod do komunikačního módu !!!",
      RETRY_TAIL("                          ")},
     {21, BoxKind::Error, true, " - chyba kontrolního součtu CRC !!!", RETRY_TAIL("         ")},
-    {22, BoxKind::Error, true, " - chyba přenosu dat z převodníku KX_USBLNK !!!", RETRY_TAIL("                   ")},
-    {23, BoxKind::Error, true, " - chyba přenosu dat do převodníku KX_USBLNK !!!", RETRY_TAIL("                    ")},
+    {22, BoxKind::Error, true, " - chyba přenosu dat z převodníku KX_USBLNK !!!",
+     RETRY_TAIL("                   ")},
+    {23, BoxKind::Error, true, " - chyba přenosu dat do převodníku KX_USBLNK !!!",
+     RETRY_TAIL("                    ")},
     {24, BoxKind::Error, true, " - nepodařilo se navázat spojení s převodníkem KX_USBLNK !!!",
      RETRY_TAIL("                               ")},
     {25, BoxKind::Error, true, " - příliš mnoho chyb během přenosu dat !!!", RETRY_TAIL("            ")},
@@ -50,8 +52,7 @@ constexpr std::array<ResultEntry, 21> resultTable{{
 
 #undef RETRY_TAIL
 
-const ResultEntry* findEntry(std::uint8_t code)
-{
+const ResultEntry* findEntry(std::uint8_t code) {
     for (const auto& entry : resultTable)
         if (entry.code == code) return &entry;
     return nullptr;
@@ -59,8 +60,7 @@ const ResultEntry* findEntry(std::uint8_t code)
 
 } // namespace
 
-ResultMessage resultMessage(std::uint8_t code, std::optional<Generation> selectedPage)
-{
+ResultMessage resultMessage(std::uint8_t code, std::optional<Generation> selectedPage) {
     const ResultEntry* entry = findEntry(code);
     if (!entry) return {BoxKind::Plain, ""};
     std::string text;
@@ -71,8 +71,7 @@ ResultMessage resultMessage(std::uint8_t code, std::optional<Generation> selecte
     return {entry->kind, text};
 }
 
-void ShowResult(Prompter& prompter, std::uint8_t code, std::optional<Generation> selectedPage)
-{
+void ShowResult(Prompter& prompter, std::uint8_t code, std::optional<Generation> selectedPage) {
     const ResultMessage message = resultMessage(code, selectedPage);
     prompter.showMessage(message.kind, message.text);
 }

@@ -18,8 +18,7 @@ public:
     };
 
     void showMessage(BoxKind kind, const std::string& text) override { boxes.push_back({kind, text, false}); }
-    bool askYesNo(BoxKind kind, const std::string& text) override
-    {
+    bool askYesNo(BoxKind kind, const std::string& text) override {
         boxes.push_back({kind, text, true});
         if (answers.empty()) return false;
         const bool answer = answers.front();
@@ -27,8 +26,7 @@ public:
         return answer;
     }
 
-    std::vector<std::string> texts() const
-    {
+    std::vector<std::string> texts() const {
         std::vector<std::string> result;
         for (const auto& box : boxes)
             result.push_back(box.text);

@@ -17,8 +17,7 @@ struct VirtualRig {
     explicit VirtualRig(std::string hw = "4.0", std::string fw = "2.5")
         : module(std::make_shared<VirtualModule>(std::move(hw), std::move(fw)))
         , driver(clock)
-        , converter(driver.addConverter(module))
-    {
+        , converter(driver.addConverter(module)) {
         std::unique_ptr<Port> setup;
         driver.openByDescription(converter->identity().description, setup);
         setup->setBaudRate(9600);
@@ -28,7 +27,9 @@ struct VirtualRig {
         setup->close();
     }
 
-    OperationContext context() { return OperationContext{driver, clock, prompter, converter->identity().description, {}}; }
+    OperationContext context() {
+        return OperationContext{driver, clock, prompter, converter->identity().description, {}};
+    }
 
     VirtualClock clock;
     RecordingPrompter prompter;
