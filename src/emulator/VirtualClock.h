@@ -10,8 +10,7 @@ namespace kolvex {
 class VirtualClock final : public Clock {
 public:
     Duration now() const override { return Duration(now_.load()); }
-    void sleep(Duration duration) override
-    {
+    void sleep(Duration duration) override {
         if (duration.count() > 0) now_ += duration.count();
         sleeps_ += 1;
     }

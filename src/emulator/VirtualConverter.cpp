@@ -10,43 +10,33 @@ namespace {
 class VirtualPort final : public Port {
 public:
     explicit VirtualPort(std::shared_ptr<VirtualConverter> converter)
-        : converter_(std::move(converter))
-    {
-    }
-    ~VirtualPort() override
-    {
+        : converter_(std::move(converter)) {}
+    ~VirtualPort() override {
         if (!closed_) converter_->close();
     }
 
     FtStatus setBaudRate(std::uint32_t baud) override { return converter_->setBaudRate(baud); }
-    FtStatus setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override
-    {
+    FtStatus setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override {
         return converter_->setTimeouts(readMs, writeMs);
     }
-    FtStatus setDataCharacteristics(std::uint8_t w, std::uint8_t s, std::uint8_t p) override
-    {
+    FtStatus setDataCharacteristics(std::uint8_t w, std::uint8_t s, std::uint8_t p) override {
         return converter_->setDataCharacteristics(w, s, p);
     }
-    FtStatus setFlowControl(std::uint16_t f, std::uint8_t xon, std::uint8_t xoff) override
-    {
+    FtStatus setFlowControl(std::uint16_t f, std::uint8_t xon, std::uint8_t xoff) override {
         return converter_->setFlowControl(f, xon, xoff);
     }
-    FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) override
-    {
+    FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) override {
         return converter_->write(data, count, written);
     }
     FtStatus getQueueStatus(std::uint32_t& rxBytes) override { return converter_->getQueueStatus(rxBytes); }
-    FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override
-    {
+    FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override {
         return converter_->read(buffer, count, got);
     }
-    FtStatus getDriverVersion(std::uint32_t& version) override
-    {
+    FtStatus getDriverVersion(std::uint32_t& version) override {
         version = converter_->identity().driverVersion;
         return FtOk;
     }
-    FtStatus close() override
-    {
+    FtStatus close() override {
         if (closed_) return FtInvalidHandle;
         closed_ = true;
         return converter_->close();
@@ -59,77 +49,65 @@ private:
 
 } // namespace
 
-VirtualConverter::VirtualConverter(Clock& clock, std::shared_ptr<VirtualModule> module, ConverterIdentity identity)
+VirtualConverter::VirtualConverter(Clock& clock, std::shared_ptr<VirtualModule> module,
+                                   ConverterIdentity identity)
     : clock_(clock)
     , module_(std::move(module))
-    , identity_(std::move(identity))
-{
-}
+    , identity_(std::move(identity)) {}
 
-void VirtualConverter::setModule(std::shared_ptr<VirtualModule> module)
-{
+void VirtualConverter::setModule(std::shared_ptr<VirtualModule> module) {
     std::lock_guard lock(mutex_);
     module_ = std::move(module);
 }
 
-void VirtualConverter::setEcho(bool on)
-{
+void VirtualConverter::setEcho(bool on) {
     std::lock_guard lock(mutex_);
     echo_ = on;
 }
 
-bool VirtualConverter::presentLocked() const
-{
+bool VirtualConverter::presentLocked() const {
     return plugged_ && !(unplugAt_ && clock_.now() >= *unplugAt_);
 }
 
-bool VirtualConverter::plugged() const
-{
+bool VirtualConverter::plugged() const {
     std::lock_guard lock(mutex_);
     return presentLocked();
 }
 
-void VirtualConverter::plug()
-{
+void VirtualConverter::plug() {
     std::lock_guard lock(mutex_);
     plugged_ = true;
     unplugAt_.reset();
     settings_ = {}; // a fresh chip starts with its own defaults
 }
 
-void VirtualConverter::unplug()
-{
+void VirtualConverter::unplug() {
     std::lock_guard lock(mutex_);
     plugged_ = false;
     rx_.clear();
 }
 
-void VirtualConverter::unplugAt(Clock::Duration when)
-{
+void VirtualConverter::unplugAt(Clock::Duration when) {
     std::lock_guard lock(mutex_);
     unplugAt_ = when;
 }
 
-LineSettings VirtualConverter::lineSettings() const
-{
+LineSettings VirtualConverter::lineSettings() const {
     std::lock_guard lock(mutex_);
     return settings_;
 }
 
-bool VirtualConverter::isOpen() const
-{
+bool VirtualConverter::isOpen() const {
     std::lock_guard lock(mutex_);
     return open_;
 }
 
-int VirtualConverter::openCount() const
-{
+int VirtualConverter::openCount() const {
     std::lock_guard lock(mutex_);
     return openCount_;
 }
 
-FtStatus VirtualConverter::open(std::unique_ptr<Port>& port)
-{
+FtStatus VirtualConverter::open(std::unique_ptr<Port>& port) {
     {
         std::lock_guard lock(mutex_);
         if (!presentLocked() || open_) return FtDeviceNotFound;
@@ -141,24 +119,21 @@ FtStatus VirtualConverter::open(std::unique_ptr<Port>& port)
     return FtOk;
 }
 
-FtStatus VirtualConverter::close()
-{
+FtStatus VirtualConverter::close() {
     std::lock_guard lock(mutex_);
     if (!open_) return FtInvalidHandle;
     open_ = false;
     return FtOk;
 }
 
-FtStatus VirtualConverter::setBaudRate(std::uint32_t baud)
-{
+FtStatus VirtualConverter::setBaudRate(std::uint32_t baud) {
     std::lock_guard lock(mutex_);
     if (!presentLocked()) return FtIoError;
     settings_.baudRate = baud;
     return FtOk;
 }
 
-FtStatus VirtualConverter::setTimeouts(std::uint32_t readMs, std::uint32_t writeMs)
-{
+FtStatus VirtualConverter::setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) {
     std::lock_guard lock(mutex_);
     if (!presentLocked()) return FtIoError;
     settings_.readTimeoutMs = readMs;
@@ -166,8 +141,8 @@ FtStatus VirtualConverter::setTimeouts(std::uint32_t readMs, std::uint32_t write
     return FtOk;
 }
 
-FtStatus VirtualConverter::setDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits, std::uint8_t parity)
-{
+FtStatus VirtualConverter::setDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits,
+                                                  std::uint8_t parity) {
     std::lock_guard lock(mutex_);
     if (!presentLocked()) return FtIoError;
     settings_.wordLength = wordLength;
@@ -176,8 +151,7 @@ FtStatus VirtualConverter::setDataCharacteristics(std::uint8_t wordLength, std::
     return FtOk;
 }
 
-FtStatus VirtualConverter::setFlowControl(std::uint16_t flowControl, std::uint8_t xon, std::uint8_t xoff)
-{
+FtStatus VirtualConverter::setFlowControl(std::uint16_t flowControl, std::uint8_t xon, std::uint8_t xoff) {
     std::lock_guard lock(mutex_);
     if (!presentLocked()) return FtIoError;
     settings_.flowControl = flowControl;
@@ -186,8 +160,7 @@ FtStatus VirtualConverter::setFlowControl(std::uint16_t flowControl, std::uint8_
     return FtOk;
 }
 
-FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written)
-{
+FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) {
     written = 0;
     std::lock_guard lock(mutex_);
     if (!presentLocked()) return FtIoError;
@@ -218,15 +191,14 @@ FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, 
     return FtOk;
 }
 
-std::size_t VirtualConverter::arrivedLocked(Clock::Duration now) const
-{
+std::size_t VirtualConverter::arrivedLocked(Clock::Duration now) const {
     return static_cast<std::size_t>(
-        std::upper_bound(rx_.begin(), rx_.end(), now, [](Clock::Duration t, const Arrival& a) { return t < a.at; }) -
+        std::upper_bound(rx_.begin(), rx_.end(), now,
+                         [](Clock::Duration t, const Arrival& a) { return t < a.at; }) -
         rx_.begin());
 }
 
-FtStatus VirtualConverter::getQueueStatus(std::uint32_t& rxBytes)
-{
+FtStatus VirtualConverter::getQueueStatus(std::uint32_t& rxBytes) {
     std::lock_guard lock(mutex_);
     rxBytes = 0;
     if (!presentLocked()) return FtIoError;
@@ -234,8 +206,7 @@ FtStatus VirtualConverter::getQueueStatus(std::uint32_t& rxBytes)
     return FtOk;
 }
 
-FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got)
-{
+FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) {
     got = 0;
     Clock::Duration wakeAt{0};
     {
@@ -245,7 +216,8 @@ FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::
         // A read time-out of 0 would wait for ever on a real chip; here it returns what is there.
         const Clock::Duration deadline = now + std::chrono::milliseconds(settings_.readTimeoutMs);
         wakeAt = deadline;
-        if (count > 0 && rx_.size() >= count && rx_[count - 1].at <= deadline) wakeAt = std::max(now, rx_[count - 1].at);
+        if (count > 0 && rx_.size() >= count && rx_[count - 1].at <= deadline)
+            wakeAt = std::max(now, rx_[count - 1].at);
     }
     clock_.sleep(wakeAt - clock_.now());
 
@@ -261,53 +233,47 @@ FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::
 
 // --- VirtualDriver ---
 
-bool VirtualDriver::Device::present() const { return !converter || converter->plugged(); }
-
-VirtualDriver::VirtualDriver(Clock& clock)
-    : clock_(clock)
-{
+bool VirtualDriver::Device::present() const {
+    return !converter || converter->plugged();
 }
 
+VirtualDriver::VirtualDriver(Clock& clock)
+    : clock_(clock) {}
+
 std::shared_ptr<VirtualConverter> VirtualDriver::addConverter(std::shared_ptr<VirtualModule> module,
-                                                              ConverterIdentity identity)
-{
+                                                              ConverterIdentity identity) {
     auto converter = std::make_shared<VirtualConverter>(clock_, std::move(module), identity);
     std::lock_guard lock(mutex_);
     devices_.push_back(Device{converter, identity.description, identity.serial});
     return converter;
 }
 
-void VirtualDriver::addOtherDevice(std::string description, std::string serial)
-{
+void VirtualDriver::addOtherDevice(std::string description, std::string serial) {
     std::lock_guard lock(mutex_);
     devices_.push_back(Device{nullptr, std::move(description), std::move(serial)});
 }
 
-std::shared_ptr<VirtualConverter> VirtualDriver::converter(std::size_t n) const
-{
+std::shared_ptr<VirtualConverter> VirtualDriver::converter(std::size_t n) const {
     std::lock_guard lock(mutex_);
     for (const Device& device : devices_)
         if (device.converter && n-- == 0) return device.converter;
     return nullptr;
 }
 
-std::vector<const VirtualDriver::Device*> VirtualDriver::listedLocked() const
-{
+std::vector<const VirtualDriver::Device*> VirtualDriver::listedLocked() const {
     std::vector<const Device*> listed;
     for (const Device& device : devices_)
         if (device.present()) listed.push_back(&device);
     return listed;
 }
 
-FtStatus VirtualDriver::deviceCount(std::uint32_t& count)
-{
+FtStatus VirtualDriver::deviceCount(std::uint32_t& count) {
     std::lock_guard lock(mutex_);
     count = static_cast<std::uint32_t>(listedLocked().size());
     return FtOk;
 }
 
-FtStatus VirtualDriver::description(std::uint32_t index, std::string& text)
-{
+FtStatus VirtualDriver::description(std::uint32_t index, std::string& text) {
     std::lock_guard lock(mutex_);
     ++descriptionQueries_;
     const auto listed = listedLocked();
@@ -319,8 +285,7 @@ FtStatus VirtualDriver::description(std::uint32_t index, std::string& text)
     return FtOk;
 }
 
-FtStatus VirtualDriver::serialNumber(std::uint32_t index, std::string& text)
-{
+FtStatus VirtualDriver::serialNumber(std::uint32_t index, std::string& text) {
     std::lock_guard lock(mutex_);
     const auto listed = listedLocked();
     if (index >= listed.size()) return FtDeviceNotFound;
@@ -329,8 +294,7 @@ FtStatus VirtualDriver::serialNumber(std::uint32_t index, std::string& text)
     return FtOk;
 }
 
-FtStatus VirtualDriver::openByDescription(const std::string& description, std::unique_ptr<Port>& port)
-{
+FtStatus VirtualDriver::openByDescription(const std::string& description, std::unique_ptr<Port>& port) {
     std::shared_ptr<VirtualConverter> target;
     {
         std::lock_guard lock(mutex_);
@@ -345,8 +309,7 @@ FtStatus VirtualDriver::openByDescription(const std::string& description, std::u
     return target->open(port);
 }
 
-FtStatus VirtualDriver::libraryVersion(std::uint32_t& version)
-{
+FtStatus VirtualDriver::libraryVersion(std::uint32_t& version) {
     version = libraryVersion_;
     return FtOk;
 }

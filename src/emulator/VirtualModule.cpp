@@ -23,19 +23,18 @@ struct WriteTokens {
     std::string written;
 };
 
-WriteTokens tokensFor(const std::string& hw)
-{
+WriteTokens tokensFor(const std::string& hw) {
     if (hw == "3.0") return {"ERV", "ERC", "OKW"};
     if (hw == "5.0") return {"#ERVER", "#ERCRC", "#OKWRT"};
     return {"ERVER", "ERCRC", "OKWRT"};
 }
 
 // Factory content of the configuration area, from address 1.
-const std::map<std::string, std::vector<std::uint8_t>>& factoryConfiguration()
-{
+const std::map<std::string, std::vector<std::uint8_t>>& factoryConfiguration() {
     static const std::map<std::string, std::vector<std::uint8_t>> table{
         {"3.0", {0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 7, 7}},
-        {"4.0", {0, 1, 1, 1, 1, 1, 0, 45, 0, 1, 1, 0, 2, 0, 2, 0, 1, 0, 0x0F, 0x0F, 0x0F, 0, 0, 1, 0, 7, 7, 7, 7}},
+        {"4.0",
+         {0, 1, 1, 1, 1, 1, 0, 45, 0, 1, 1, 0, 2, 0, 2, 0, 1, 0, 0x0F, 0x0F, 0x0F, 0, 0, 1, 0, 7, 7, 7, 7}},
         {"5.0", {0, 1, 1, 0, 0, 0, 1, 0, 7, 7}},
     };
     return table;
@@ -44,8 +43,7 @@ const std::map<std::string, std::vector<std::uint8_t>>& factoryConfiguration()
 // Old v3.0 firmware takes nine bytes in this order of addresses.
 constexpr std::array<int, 9> shortV30FrameAddresses{1, 2, 3, 8, 4, 9, 5, 6, 7};
 
-bool decodeHex(const std::string& text, std::vector<std::uint8_t>& bytes)
-{
+bool decodeHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
     if (text.size() % 2 != 0) return false;
     for (std::size_t k = 0; k < text.size(); k += 2) {
         const int high = HexDigitValue(text[k]);
@@ -60,23 +58,21 @@ bool decodeHex(const std::string& text, std::vector<std::uint8_t>& bytes)
 
 VirtualModule::VirtualModule(std::string hwVersion, std::string fwVersion)
     : hw_(std::move(hwVersion))
-    , fw_(std::move(fwVersion))
-{
+    , fw_(std::move(fwVersion)) {
     resetEeprom();
 }
 
-void VirtualModule::setMarkerReference(std::uint8_t r)
-{
+void VirtualModule::setMarkerReference(std::uint8_t r) {
     markerReference_ = r;
     eeprom_[46] = r;
     eeprom_[47] = static_cast<std::uint8_t>(r - 27);
 }
 
-void VirtualModule::resetEeprom()
-{
+void VirtualModule::resetEeprom() {
     eeprom_.fill(0);
     const auto& table = factoryConfiguration();
-    if (auto it = table.find(hw_); it != table.end()) std::copy(it->second.begin(), it->second.end(), eeprom_.begin() + 1);
+    if (auto it = table.find(hw_); it != table.end())
+        std::copy(it->second.begin(), it->second.end(), eeprom_.begin() + 1);
     setMarkerReference(markerReference_);
     for (int column = 0; column < 20; ++column)
         eeprom_[48 + column] = static_cast<std::uint8_t>(1u << (column % 8));
@@ -89,8 +85,7 @@ void VirtualModule::resetEeprom()
     }
 }
 
-std::string VirtualModule::receive(std::uint8_t byte)
-{
+std::string VirtualModule::receive(std::uint8_t byte) {
     if (xmodem_) return faults_.silent ? std::string() : xmodemByte(byte);
     if (byte != CR) {
         if (line_.size() < 4096) line_ += static_cast<char>(byte);
@@ -103,8 +98,7 @@ std::string VirtualModule::receive(std::uint8_t byte)
     return faults_.silent ? std::string() : answer;
 }
 
-std::string VirtualModule::command(const std::string& line)
-{
+std::string VirtualModule::command(const std::string& line) {
     if (expectFrame_) {
         expectFrame_ = false;
         return writeFrame(line);
@@ -137,8 +131,7 @@ std::string VirtualModule::command(const std::string& line)
     return {};
 }
 
-std::string VirtualModule::readReply() const
-{
+std::string VirtualModule::readReply() const {
     std::string text;
     unsigned sum = 0;
     for (int address = 1; address <= readCount_ && address < static_cast<int>(eepromSize); ++address) {
@@ -154,8 +147,7 @@ std::string VirtualModule::readReply() const
     return text;
 }
 
-std::string VirtualModule::writeFrame(const std::string& frame)
-{
+std::string VirtualModule::writeFrame(const std::string& frame) {
     const WriteTokens tokens = tokensFor(hw_);
     std::vector<std::uint8_t> bytes;
     const bool wellFormed = decodeHex(frame, bytes) && bytes.size() >= 4 && bytes.size() == bytes[2] + 4u;
@@ -170,14 +162,14 @@ std::string VirtualModule::writeFrame(const std::string& frame)
     const std::uint8_t count = bytes[2];
     const bool shortV30 = hw_ == "3.0" && fw_ < std::string("5.0") && first == 1 && count == 9;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t address = shortV30 ? static_cast<std::size_t>(shortV30FrameAddresses[i]) : first + i;
+        const std::size_t address =
+            shortV30 ? static_cast<std::size_t>(shortV30FrameAddresses[i]) : first + i;
         if (address < eepromSize) eeprom_[address] = bytes[3 + i];
     }
     return tokens.written + CR;
 }
 
-std::string VirtualModule::xmodemByte(std::uint8_t byte)
-{
+std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     if (block_.empty()) {
         if (byte == EOT) {
             xmodem_ = false;
@@ -211,8 +203,7 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte)
     return ack;
 }
 
-bool VirtualModule::loadDump(const std::string& path)
-{
+bool VirtualModule::loadDump(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -230,8 +221,7 @@ bool VirtualModule::loadDump(const std::string& path)
     return true;
 }
 
-bool VirtualModule::saveDump(const std::string& path) const
-{
+bool VirtualModule::saveDump(const std::string& path) const {
     std::string content;
     for (std::uint8_t byte : eeprom_) {
         content += '\x02';
