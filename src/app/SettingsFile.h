@@ -1,0 +1,65 @@
+#pragma once
+
+#include "link/Generation.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kolvex {
+
+// Settings-file text kept line by line: writing a key changes only that key's line (or adds one), so
+// other keys and sections, comments, their order and the line ends stay as they were. Section and
+// key names match without regard to case.
+class IniText {
+public:
+    IniText() = default;
+    explicit IniText(std::string_view text);
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // A decimal integer; fallback when the key is missing or its value is not a number.
+    int readInt(std::string_view section, std::string_view key, int fallback) const;
+
+    // A new key goes after the last line of its section; a new section at the end.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    void writeInt(std::string_view section, std::string_view key, int value);
+
+    std::string text() const;
+
+private:
+    struct Line {
+        std::string content; // without its line end
+        std::string end;     // "\r\n", "\n", or "" for a last line without one
+    };
+    std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
+    std::string lineEnd() const;
+
+    std::string bom_;
+    std::vector<Line> lines_;
+};
+
+struct FileResult {
+    bool ok = true;
+    std::string error; // the platform's file error, for the error box
+    explicit operator bool() const { return ok; }
+};
+
+// "rc_kolvex_konfigurator_hw_v30.ini" and its siblings.
+std::string_view settingsFileName(Generation generation);
+QString settingsFilePath(const QString& folder, Generation generation);
+
+// The program's folder when it is writable, else the user's configuration folder; the window and
+// the command line share it.
+QString defaultSettingsFolder();
+
+// The whole file into ini; a missing file gives empty text. Fails only for a file that is there but
+// cannot be read, so that a save never replaces what it could not read.
+FileResult readIniFile(const QString& path, IniText& ini);
+// Written to a temporary file beside it and renamed over it: a failure at any point leaves the old
+// file whole, and is returned.
+FileResult writeIniFile(const QString& path, const IniText& ini);
+
+} // namespace kolvex

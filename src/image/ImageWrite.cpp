@@ -1,0 +1,39 @@
+#include "image/ImageWrite.h"
+
+#include "image/ConfigurationLayout.h"
+#include "link/Protocol.h"
+
+#include <string>
+
+namespace kolvex {
+
+namespace {
+
+constexpr std::uint8_t transferToConverterFailed = 23;
+constexpr std::uint32_t writeReadyPauseMs = 100;
+
+} // namespace
+
+std::uint8_t judgeWriteReply(Generation generation, std::string_view reply, std::uint8_t successCode) {
+    const WriteTokens& tokens = generationProtocol(generation).tokens;
+    if (reply.find(tokens.versionError) != std::string_view::npos) return 30;
+    if (reply.find(tokens.crcError) != std::string_view::npos) return 21;
+    if (reply.find(tokens.written) != std::string_view::npos) return successCode;
+    return transferToConverterFailed;
+}
+
+std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
+                            std::uint8_t successCode) {
+    // A short write has been reported by the exchange already; the module got no complete frame.
+    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+    if (generationProtocol(generation).writeAwaitsReady) {
+        const std::string ready = link.readReply();
+        if (ready.find("OK") == std::string::npos) return judgeWriteReply(generation, ready, successCode);
+    } else {
+        link.delay(writeReadyPauseMs);
+    }
+    if (!link.sendText(frame)) return transferToConverterFailed;
+    return judgeWriteReply(generation, link.readReply(), successCode);
+}
+
+} // namespace kolvex

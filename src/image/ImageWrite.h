@@ -1,0 +1,21 @@
+#pragma once
+
+#include "link/FrameExchange.h"
+#include "link/Generation.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kolvex {
+
+// Result code for the module's reply to a write frame, first match wins: the version-error token 30,
+// the checksum-error token 21, the written token successCode, anything else 23.
+std::uint8_t judgeWriteReply(Generation generation, std::string_view reply, std::uint8_t successCode);
+
+// Inside a module operation: "WRITE" CR, then the frame (hex pairs with CRC and CR), then the judged
+// reply. v4.0 sends the frame only when the reply to "WRITE" contains "OK" and otherwise judges that
+// reply; v3.0 and v5.0 read no reply to "WRITE", wait 100 ms and send the frame unconditionally.
+std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
+                            std::uint8_t successCode);
+
+} // namespace kolvex
