@@ -1,0 +1,41 @@
+#pragma once
+
+#include "emulator/VirtualConverter.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kolvex {
+
+// "4.0/2.5" -> {"4.0", "2.5"}; nullopt when the text is not HW/FW.
+struct DemoVersions {
+    std::string hw = "4.0";
+    std::string fw = "2.5";
+};
+std::optional<DemoVersions> parseDemoVersions(const std::string& text);
+
+// The virtual converter with one module, as the demo modes use it. With a state file the module's
+// EEPROM is loaded from it (when it exists) and saved back by saveState().
+class DemoWorld {
+public:
+    DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile = {});
+
+    VirtualDriver& driver() { return driver_; }
+    VirtualConverter& converter() { return *converter_; }
+    VirtualModule& module() { return *module_; }
+
+    // False (and the reason in error) when the state file exists but cannot be used.
+    bool stateLoaded(std::string* error = nullptr) const;
+    bool saveState() const;
+
+private:
+    std::shared_ptr<VirtualModule> module_;
+    VirtualDriver driver_;
+    std::shared_ptr<VirtualConverter> converter_;
+    std::string stateFile_;
+    bool stateOk_ = true;
+    std::string stateError_;
+};
+
+} // namespace kolvex
