@@ -230,12 +230,15 @@ FileResult writeIniFile(const QString& path, const IniText& ini) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) return failed(QStringLiteral("cannot create the folder"));
 
+    // Unbuffered: QSaveFile (Qt 6.4) notices only errors of its own writes; one met when the buffer is
+    // flushed at commit still renames the truncated file over the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
     const std::string text = ini.text();
     const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        const QString error = file.errorString();
+    if (file.write(text.data(), size) != size || !file.flush()) {
+        QString error = file.errorString();
+        if (file.error() == QFileDevice::NoError) error = QStringLiteral("the file was not written in full");
         file.cancelWriting();
         return failed(error);
     }

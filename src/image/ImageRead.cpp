@@ -44,8 +44,10 @@ DecodedImage decodeReadReply(Generation generation, std::string_view reply) {
     result.checksum = bytes.back();
     result.markerReference = bytes[bytes.size() - 2];
     if (sum != result.checksum ||
-        (result.checksum == 0 && generationProtocol(generation).zeroChecksumRefused))
-        return failure(21);
+        (result.checksum == 0 && generationProtocol(generation).zeroChecksumRefused)) {
+        result.resultCode = 21;
+        return result;
+    }
 
     result.image.assign(1, 0);
     result.image.insert(result.image.end(), bytes.begin(), bytes.end() - 2);

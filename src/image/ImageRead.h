@@ -20,7 +20,7 @@ struct DecodedImage {
     std::vector<std::uint8_t> image;
     std::uint8_t markerReference = 0; // R, the byte before the checksum
     std::uint8_t checksum = 0;        // C, the last decoded byte
-    int count = 0;                    // N, the number of decoded bytes
+    int count = 0;                    // N, the number of decoded bytes (also when the sum failed)
 
     bool accepted() const { return resultCode == 0; }
     int lastAddress() const { return image.empty() ? 0 : static_cast<int>(image.size()) - 1; }
