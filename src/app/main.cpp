@@ -1,1 +1,94 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/Screenshots.h"
+#include "emulator/DemoWorld.h"
+#include "link/Clock.h"
+#include "link/D2xxDriver.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace kolvex;
+
+namespace {
+
+constexpr int usageError = 64;
+
+// Czech texts need a font with their accents; DejaVu has them wherever the platform default may not.
+void useFontWithDiacritics(QApplication& app) {
+    const QString family = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::families().contains(family)) return;
+    QFont font(family);
+    font.setPointSize(8);
+    app.setFont(font);
+}
+
+// The converter as the system reaches it: the D2XX library where it loads. Where it does not, the
+// search reports the missing library.
+std::unique_ptr<ConverterDriver> systemDriver() {
+    return std::make_unique<D2xxDriver>();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));
+    useFontWithDiacritics(app);
+
+    const StartOptions options = parseStartOptions(app.arguments().mid(1));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr,
+                     "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo[=HW/FW]] [mode words]\n",
+                     qPrintable(options.error));
+        return usageError;
+    }
+
+    SystemClock clock;
+    std::unique_ptr<DemoWorld> demo;
+    std::unique_ptr<ConverterDriver> ownDriver;
+    ConverterDriver* driver = nullptr;
+    if (options.demo) {
+        DemoVersions versions;
+        if (!options.demo->empty()) {
+            const auto parsed = parseDemoVersions(*options.demo);
+            if (!parsed) {
+                std::fprintf(stderr, "kolvex-konfigurator: --demo wants HW/FW, for example --demo=4.0/2.5\n");
+                return usageError;
+            }
+            versions = *parsed;
+        }
+        demo = std::make_unique<DemoWorld>(clock, versions);
+        driver = &demo->driver();
+    } else {
+        ownDriver = systemDriver();
+        driver = ownDriver.get();
+    }
+
+    TMainForm window(*driver, clock, MainFormOptions{options.parameters});
+    if (demo) window.setDemoConverter(&demo->converter());
+
+    if (!options.screenshotsDir.isEmpty()) {
+        // After the start-up search, so that the converter boxes are filled.
+        QObject::connect(
+            &window, &TMainForm::operationFinished, &app,
+            [&] {
+                QTimer::singleShot(0, &app, [&] {
+                    const int saved = saveScreenshots(window, options.screenshotsDir);
+                    std::fprintf(stderr, "kolvex-konfigurator: %d pictures in %s\n", saved,
+                                 qPrintable(options.screenshotsDir));
+                    QApplication::exit(saved > 0 ? 0 : 1);
+                });
+            },
+            Qt::SingleShotConnection);
+    }
+
+    window.show();
+    window.activateWindow();
+    return app.exec();
+}

@@ -1,0 +1,525 @@
+#include "app/ui/MainForm.h"
+
+#include "app/MakerUrl.h"
+#include "app/ui/AnimatedMessageDialog.h"
+#include "app/ui/CommButtons.h"
+#include "app/ui/ConverterBox.h"
+#include "app/ui/EepromGrid.h"
+#include "app/ui/LinkRunner.h"
+#include "app/ui/MessageBoxPrompter.h"
+#include "app/ui/PageFactories.h"
+#include "app/ui/PageWidgets.h"
+#include "app/ui/QtPrompter.h"
+#include "app/ui/UrlLabel.h"
+#include "emulator/VirtualConverter.h"
+#include "link/ResultMessages.h"
+#include "link/TUsbClass.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace kolvex {
+
+namespace {
+
+const QString windowTitleText = QStringLiteral("RC Kolvex konfigurátor");
+
+constexpr const char* noConverterText =
+    "                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!\r\r"
+    "Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.";
+constexpr const char* libraryMissingText =
+    "V systému se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\".\r\r"
+    "         Nainstalujte prosím potřebné ovládače FTDI.";
+
+// The pcChoose pages in order; the about page follows them.
+struct GenerationPage {
+    Generation generation;
+    const char* tabText;
+};
+constexpr std::array<GenerationPage, 3> generationPages{{
+    {Generation::V30, "RC Kolvex v3.0"},
+    {Generation::V40, "RC Kolvex v4.0"},
+    {Generation::V50, "RC Kolvex v5.0"},
+}};
+constexpr int aboutPageIndex = 3;
+constexpr int startPageIndex = 1; // v4.0
+
+// Inner pages: their index in pcSettings and whether a mode must reveal them.
+constexpr int configurationPageIndex = 0;
+constexpr int servicePageIndex = 2;
+constexpr int firmwarePageIndex = 3;
+
+constexpr int aboutTextWidth = 900;
+
+// The about page's serif at its height, made smaller where the substitute serif is too wide.
+QFont aboutFont(const QString& text, int pixelHeight, bool bold) {
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setBold(bold);
+    for (int height = pixelHeight; height > 8; --height) {
+        font.setPixelSize(height);
+        if (QFontMetrics(font).horizontalAdvance(text) <= aboutTextWidth) break;
+    }
+    return font;
+}
+
+int pageIndexOf(Generation generation) {
+    for (std::size_t i = 0; i < generationPages.size(); ++i)
+        if (generationPages[i].generation == generation) return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+TMainForm::TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions options, QWidget* parent)
+    : QMainWindow(parent)
+    , driver_(driver)
+    , clock_(clock)
+    , options_(std::move(options)) {
+    if (options_.boxes) {
+        boxes_ = options_.boxes;
+    } else {
+        ownBoxes_ = std::make_unique<MessageBoxPrompter>(this);
+        boxes_ = ownBoxes_.get();
+    }
+    linkPrompter_ = std::make_unique<QtPrompter>(*boxes_);
+    runner_ = std::make_unique<LinkRunner>();
+    FormCreate();
+    qApp->installEventFilter(this);
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    // A box the link thread waits for can no longer be answered; let the thread end.
+    linkPrompter_->cancel();
+    runner_.reset();
+    if (running_) QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::FormCreate() {
+    setWindowTitle(windowTitleText);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    buildPages();
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    setFixedSize(clientWidth, clientHeight);
+
+    for (Generation generation : allGenerations)
+        if (auto* grid = findChild<QTableWidget*>(suffixed("StringGrid", generation))) setupEepromGrid(grid);
+
+    for (Generation generation : allGenerations) {
+        if (auto* button = findChild<QWidget*>(suffixed("btnDefault", generation))) button->setVisible(false);
+        settingsPages(generation)->setTabVisible(servicePageIndex, false);
+    }
+    settingsPages(Generation::V40)->setTabVisible(firmwarePageIndex, false);
+    setInitialCommButtons(this);
+}
+
+void TMainForm::buildPages() {
+    pcChoose_ = new QTabWidget(this);
+    pcChoose_->setObjectName(QStringLiteral("pcChoose"));
+    pcChoose_->setTabPosition(QTabWidget::West);
+    pcChoose_->setDocumentMode(false);
+    for (const GenerationPage& page : generationPages)
+        pcChoose_->addTab(buildGenerationPage(page.generation), QString::fromUtf8(page.tabText));
+    pcChoose_->addTab(buildAboutPage(), QStringLiteral("O programu"));
+    pcChoose_->setCurrentIndex(startPageIndex);
+    setCentralWidget(pcChoose_);
+
+    for (Generation generation : allGenerations) {
+        if (auto* button = findChild<QAbstractButton*>(suffixed("btnAutodetekce", generation)))
+            connect(button, &QAbstractButton::clicked, this, &TMainForm::btnAutodetekce30Click);
+    }
+}
+
+QWidget* TMainForm::buildGenerationPage(Generation generation) {
+    auto* page = new QWidget;
+    page->setObjectName(suffixed("tsRCKolvex", generation));
+    auto* inner = new QTabWidget(page);
+    inner->setObjectName(suffixed("pcSettings", generation));
+    inner->setTabPosition(QTabWidget::South);
+    inner->addTab(createConfigurationPage(generation, *this, inner), QStringLiteral("Konfigurace"));
+    inner->addTab(createPresetPage(generation, *this, inner), QStringLiteral("Program č.0"));
+    inner->addTab(createServicePage(generation, *this, inner), QStringLiteral("Servis"));
+    if (generation == Generation::V40)
+        inner->addTab(createFirmwarePage(*this, inner), QStringLiteral("Firmware"));
+
+    auto* converter = createConverterBox(generation, page);
+    converter->setFixedWidth(205);
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(inner, 1);
+    layout->addWidget(converter);
+    return page;
+}
+
+QWidget* TMainForm::buildAboutPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsAbout"));
+
+    auto* title = new QLabel(QStringLiteral("Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0"), page);
+    title->setObjectName(QStringLiteral("Label6"));
+    title->setFont(aboutFont(title->text(), 32, true));
+    auto* url = new TUrlLabel(makerUrl(), page);
+    url->setFont(aboutFont(url->text(), 27, false));
+    auto* version = new QLabel(QStringLiteral("Version: 2.1.0.3"), page);
+    version->setObjectName(QStringLiteral("Label12"));
+    version->setFont(aboutFont(version->text(), 21, false));
+
+    auto* language = new QGroupBox(QStringLiteral("Language: "), page);
+    language->setObjectName(QStringLiteral("GroupBox5"));
+    auto* languageLayout = new QHBoxLayout(language);
+    for (const auto& [name, text, pressed] :
+         {std::tuple{"sbCzech", "CZ", true}, std::tuple{"sbEnglish", "EN", false}}) {
+        auto* button = new QToolButton(language);
+        button->setObjectName(QLatin1String(name));
+        button->setText(QLatin1String(text));
+        button->setCheckable(true);
+        button->setChecked(pressed);
+        button->setEnabled(false);
+        languageLayout->addWidget(button);
+    }
+    language->setVisible(false);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch(2);
+    for (QLabel* label : {title, static_cast<QLabel*>(url), version}) {
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label, 0, Qt::AlignHCenter);
+        layout->addSpacing(12);
+    }
+    layout->addWidget(language, 0, Qt::AlignHCenter);
+    layout->addStretch(3);
+    return page;
+}
+
+QTabWidget* TMainForm::settingsPages(Generation generation) const {
+    return findChild<QTabWidget*>(suffixed("pcSettings", generation));
+}
+
+std::optional<Generation> TMainForm::selectedGeneration() const {
+    const int index = pcChoose_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(generationPages.size())) return std::nullopt;
+    return generationPages[static_cast<std::size_t>(index)].generation;
+}
+
+void TMainForm::SetCommButtonsEnabled(bool enable) {
+    kolvex::SetCommButtonsEnabled(this, enable);
+}
+
+// ---- start-up and closing ----
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && shown_ && !activated_) FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+    // Where no window manager activates the window, the start-up goes on all the same.
+    QTimer::singleShot(0, this, [this] {
+        if (!activated_) FormActivate();
+    });
+}
+
+void TMainForm::FormShow() {
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    if (options_.systemHotPlug) {
+        usbNotifier_ = std::make_unique<TUsbClass>();
+        connect(usbNotifier_.get(), &TUsbClass::OnArrival, this, &TMainForm::UsbArrival);
+        connect(usbNotifier_.get(), &TUsbClass::OnRemoval, this, &TMainForm::UsbRemoval);
+    }
+}
+
+void TMainForm::FormActivate() {
+    activated_ = true;
+    applyModes(modesFromParameters(options_.parameters));
+    repaint();
+    startSearch(true);
+}
+
+void TMainForm::applyModes(const CommandLineModes& modes) {
+    // modes only ever reveal
+    modes_.serviceTabs |= modes.serviceTabs;
+    modes_.firmwareTab |= modes.firmwareTab;
+    modes_.defaultButtons |= modes.defaultButtons;
+    for (Generation generation : allGenerations) {
+        if (modes.serviceTabs) settingsPages(generation)->setTabVisible(servicePageIndex, true);
+        if (modes.defaultButtons)
+            if (auto* button = findChild<QWidget*>(suffixed("btnDefault", generation)))
+                button->setVisible(true);
+    }
+    if (modes.firmwareTab) settingsPages(Generation::V40)->setTabVisible(firmwarePageIndex, true);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // The window closes once the running exchange and then the closing "END" are over.
+    if (running_) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    if (moduleInCommMode_ && !endSent_) {
+        event->ignore();
+        sendEndAndClose();
+        return;
+    }
+    usbNotifier_.reset();
+    event->accept();
+}
+
+void TMainForm::sendEndAndClose() {
+    endSent_ = true;
+    closePending_ = true;
+    beginOperation();
+    auto context = std::make_shared<OperationContext>(
+        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}});
+    runner_->post([context] { sendEnd(*context); },
+                  [this] {
+                      QApplication::restoreOverrideCursor();
+                      finishOperation();
+                  });
+}
+
+// ---- operations ----
+
+void TMainForm::beginOperation() {
+    running_ = true;
+    kolvex::SetCommButtonsEnabled(this, false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TMainForm::finishOperation() {
+    running_ = false;
+    emit operationFinished();
+    if (running_) return; // someone started the next one already
+    if (closePending_) {
+        closePending_ = false;
+        close();
+    } else if (searchPending_) {
+        searchPending_ = false;
+        startSearch(false);
+    }
+}
+
+bool TMainForm::startModuleOperation(Work work, Apply apply) {
+    if (running_) return false;
+    beginOperation();
+    auto context = std::make_shared<OperationContext>(
+        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}});
+    auto outcome = std::make_shared<ModuleOperationOutcome>();
+    runner_->post([context, outcome, work = std::move(work)] { *outcome = work(*context); },
+                  [this, outcome, apply = std::move(apply)] {
+                      QApplication::restoreOverrideCursor();
+                      if (outcome->identity) applyIdentity(*outcome->identity);
+                      if (apply) apply(*outcome);
+                      ShowResult(*boxes_, outcome->resultCode, selectedGeneration());
+                      if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
+                      finishOperation();
+                  });
+    return true;
+}
+
+void TMainForm::FindConverter() {
+    startSearch(false);
+}
+
+void TMainForm::UsbArrival() {
+    startSearch(false);
+}
+
+void TMainForm::UsbRemoval() {
+    startSearch(false);
+}
+
+void TMainForm::startSearch(bool startup) {
+    if (running_) {
+        searchPending_ = true; // one search when the operation ends; the converter is never opened twice
+        return;
+    }
+    const QHash<QString, bool> buttonsBefore = commButtonStates(this);
+    beginOperation();
+    auto outcome = std::make_shared<ConverterSearchOutcome>();
+    const bool visible = isVisible();
+    runner_->post(
+        [outcome, visible, &driver = driver_, &clock = clock_, &prompter = *linkPrompter_] {
+            *outcome = kolvex::FindConverter(driver, clock, prompter, visible);
+        },
+        [this, outcome, buttonsBefore, startup] {
+            QApplication::restoreOverrideCursor();
+            ++searchCount_;
+            applySearch(*outcome, buttonsBefore);
+            if (startup) showStartupNotice();
+            finishOperation();
+        });
+}
+
+void TMainForm::applySearch(const ConverterSearchOutcome& outcome,
+                            const QHash<QString, bool>& buttonsBefore) {
+    converterIndex_ = outcome.converterIndex;
+    switch (outcome.state) {
+    case ConverterState::LibraryMissing:
+        restoreCommButtonStates(this, buttonsBefore);
+        return;
+    case ConverterState::None:
+        showNoConverter(this);
+        kolvex::SetCommButtonsEnabled(this, false);
+        converterDescription_.clear();
+        converterSerial_.clear();
+        converterFwVersion_.clear();
+        moduleInCommMode_ = false;
+        return;
+    case ConverterState::LineSetupFailed:
+    case ConverterState::Unsupported:
+    case ConverterState::Ready:
+        break;
+    }
+    converterDescription_ = outcome.description;
+    converterSerial_ = outcome.serial;
+    converterFwVersion_ = outcome.fwVersion;
+    showConverter(this, outcome);
+    if (outcome.state == ConverterState::LineSetupFailed) {
+        restoreCommButtonStates(this, buttonsBefore);
+    } else if (outcome.state == ConverterState::Unsupported) {
+        kolvex::SetCommButtonsEnabled(this, false);
+    } else {
+        kolvex::SetCommButtonsEnabled(this, true);
+        disableButtonsNeedingData(this);
+    }
+}
+
+void TMainForm::applyIdentity(const IdentifyOutcome& identity) {
+    moduleInCommMode_ = identity.inCommMode;
+    showModuleVersions(this, identity);
+
+    // A v3.0 module below firmware 5.0 keeps its default stick limits.
+    auto* calibration = findChild<QComboBox*>(QStringLiteral("cbCalKnipl30"));
+    if (!calibration) return;
+    auto runChangeHandler = [calibration] {
+        for (QObject* owner = calibration->parent(); owner; owner = owner->parent()) {
+            if (owner->metaObject()->indexOfMethod("cbCalKnipl30Change()") < 0) continue;
+            QMetaObject::invokeMethod(owner, "cbCalKnipl30Change", Qt::DirectConnection);
+            return;
+        }
+    };
+    calibration->setEnabled(true);
+    runChangeHandler();
+    if (identity.calibrationRestricted) {
+        calibration->setCurrentIndex(0);
+        calibration->setEnabled(false);
+        runChangeHandler();
+    }
+}
+
+void TMainForm::showStartupNotice() {
+    if (converterIndex_ == -1) {
+        auto* dialog =
+            new TAnimatedMessageDialog(this, toDisplayText(noConverterText), QStringLiteral("Varování"),
+                                       BoxKind::Warning, 1, QColor(255, 0, 0), 10, false, false);
+        dialog->setObjectName(QStringLiteral("startupNotice"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        connect(dialog, &QDialog::finished, this, [this](int result) {
+            startupNoticeResult_ = result;
+            emit startupNoticeClosed(result);
+        });
+        dialog->show();
+    } else if (converterIndex_ == -2) {
+        boxes_->showMessage(BoxKind::Warning, libraryMissingText);
+    }
+}
+
+bool TMainForm::converterShown() const {
+    const auto* name = findChild<QLabel*>(converterLabelName(ConverterLabel::Name, Generation::V50));
+    return name && name->text() != QLatin1String("---");
+}
+
+// ---- "Autodetekce" ----
+
+void TMainForm::btnAutodetekce30Click() {
+    startModuleOperation([](OperationContext& context) { return autodetect(context); },
+                         [this](const ModuleOperationOutcome& outcome) {
+                             if (outcome.resultCode != 10 || !outcome.identity) return;
+                             if (const auto generation = generationFromHardware(outcome.identity->hwVersion))
+                                 showGenerationPage(*generation);
+                         });
+}
+
+void TMainForm::showGenerationPage(Generation generation) {
+    settingsPages(generation)->setCurrentIndex(configurationPageIndex);
+    pcChoose_->setCurrentIndex(pageIndexOf(generation));
+}
+
+// ---- hints and the demo switch ----
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Enter || type == QEvent::Leave) && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() == this) showHintOf(type == QEvent::Enter ? widget : widget->parentWidget());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::showHintOf(QWidget* widget) {
+    for (; widget && widget != this; widget = widget->parentWidget()) {
+        if (!widget->toolTip().isEmpty()) {
+            statusBar()->showMessage(widget->toolTip());
+            return;
+        }
+    }
+    statusBar()->clearMessage();
+}
+
+void TMainForm::setDemoConverter(VirtualConverter* converter) {
+    auto* plug = new QToolButton(statusBar());
+    plug->setObjectName(QStringLiteral("demoConverterSwitch"));
+    plug->setCheckable(true);
+    plug->setChecked(converter->plugged());
+    plug->setToolTip(QStringLiteral("Ukázkový režim: zapojí nebo odpojí virtuální převodník KX_USBLNK."));
+    auto caption = [plug](bool plugged) {
+        plug->setText(plugged ? QStringLiteral("Demo: převodník zapojen")
+                              : QStringLiteral("Demo: převodník odpojen"));
+    };
+    caption(converter->plugged());
+    connect(plug, &QToolButton::toggled, this, [this, converter, caption](bool plugged) {
+        caption(plugged);
+        if (plugged) {
+            converter->plug();
+            UsbArrival();
+        } else {
+            converter->unplug();
+            UsbRemoval();
+        }
+    });
+    statusBar()->addPermanentWidget(plug);
+}
+
+} // namespace kolvex

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/ui/OperationHost.h"
+#include "link/Clock.h"
+#include "link/ConverterSearch.h"
+#include "link/Port.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QTabWidget;
+class QLabel;
+
+namespace kolvex {
+
+class LinkRunner;
+class QtPrompter;
+class TUsbClass;
+class VirtualConverter;
+
+struct MainFormOptions {
+    QStringList parameters;    // the command-line parameters searched for mode words
+    bool systemHotPlug = true; // listen to the system's USB arrivals and removals once shown
+    Prompter* boxes = nullptr; // the boxes on the UI thread; message boxes when null
+};
+
+// The main window: the generation pages with their converter boxes, the about page, the
+// start-up and closing sequences, the converter search on every USB arrival or removal and the
+// one-at-a-time module operations on the link thread.
+class TMainForm final : public QMainWindow, public OperationHost {
+    Q_OBJECT
+public:
+    static constexpr int clientWidth = 984;
+    static constexpr int clientHeight = 458;
+
+    // driver and clock serve the link thread and must outlive the window.
+    TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions options = {}, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // OperationHost
+    bool startModuleOperation(Work work, Apply apply = {}) override;
+    bool operationRunning() const override { return running_; }
+    Prompter& boxes() override { return *boxes_; }
+    std::optional<Generation> selectedGeneration() const override;
+    bool converterKnown() const override { return !converterDescription_.empty(); }
+    void setModuleInCommMode(bool inCommMode) override { moduleInCommMode_ = inCommMode; }
+
+    void SetCommButtonsEnabled(bool enable);
+
+    int converterIndex() const { return converterIndex_; }
+    const std::string& converterDescription() const { return converterDescription_; }
+    bool moduleInCommMode() const { return moduleInCommMode_; }
+    const CommandLineModes& modes() const { return modes_; }
+    int searchCount() const { return searchCount_; }
+    TUsbClass* usbNotifier() const { return usbNotifier_.get(); }
+    // The start-up notice's result once it has closed (2 when a converter turned up meanwhile).
+    std::optional<int> startupNoticeResult() const { return startupNoticeResult_; }
+
+    // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
+    void setDemoConverter(VirtualConverter* converter);
+
+public slots:
+    // A USB device arrived or left: search again (after the running operation, if one runs).
+    void UsbArrival();
+    void UsbRemoval();
+    void FindConverter();
+    // "Autodetekce" on any generation page.
+    void btnAutodetekce30Click();
+
+signals:
+    // An operation or search has ended and its outcome is on the widgets.
+    void operationFinished();
+    void startupNoticeClosed(int result);
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+
+    void buildPages();
+    QWidget* buildGenerationPage(Generation generation);
+    QWidget* buildAboutPage();
+    QTabWidget* settingsPages(Generation generation) const;
+    void applyModes(const CommandLineModes& modes);
+
+    void beginOperation();
+    void finishOperation();
+    void startSearch(bool startup);
+    void applySearch(const ConverterSearchOutcome& outcome, const QHash<QString, bool>& buttonsBefore);
+    void applyIdentity(const IdentifyOutcome& identity);
+    void showStartupNotice();
+    void showGenerationPage(Generation generation);
+    bool converterShown() const;
+    void sendEndAndClose();
+    void showHintOf(QWidget* widget);
+
+    ConverterDriver& driver_;
+    Clock& clock_;
+    MainFormOptions options_;
+    std::unique_ptr<Prompter> ownBoxes_;
+    Prompter* boxes_;
+    std::unique_ptr<QtPrompter> linkPrompter_;
+    std::unique_ptr<LinkRunner> runner_;
+    std::unique_ptr<TUsbClass> usbNotifier_;
+
+    QTabWidget* pcChoose_ = nullptr;
+    CommandLineModes modes_;
+
+    int converterIndex_ = -1;
+    std::string converterDescription_;
+    std::string converterSerial_;
+    std::string converterFwVersion_;
+    bool moduleInCommMode_ = false;
+
+    bool shown_ = false;
+    bool activated_ = false;
+    bool running_ = false;
+    bool searchPending_ = false;
+    bool closePending_ = false;
+    bool endSent_ = false;
+    int searchCount_ = 0;
+    std::optional<int> startupNoticeResult_;
+};
+
+} // namespace kolvex

@@ -1,0 +1,64 @@
+#include "app/ui/MessageBoxPrompter.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <array>
+
+namespace kolvex {
+
+namespace {
+
+struct BoxLook {
+    BoxKind kind;
+    QMessageBox::Icon icon;
+    const char* title;
+};
+
+constexpr std::array<BoxLook, 5> boxLooks{{
+    {BoxKind::Error, QMessageBox::Critical, "Chyba"},
+    {BoxKind::Warning, QMessageBox::Warning, "Varování"},
+    {BoxKind::Information, QMessageBox::Information, "Informace"},
+    {BoxKind::Confirmation, QMessageBox::Question, "Potvrzení"},
+    {BoxKind::Plain, QMessageBox::NoIcon, "RC Kolvex konfigurátor"},
+}};
+
+const BoxLook& lookOf(BoxKind kind) {
+    for (const BoxLook& look : boxLooks)
+        if (look.kind == kind) return look;
+    return boxLooks.back();
+}
+
+} // namespace
+
+QString toDisplayText(const std::string& text) {
+    QString display = QString::fromStdString(text);
+    display.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    display.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    display.replace(u'\r', u'\n');
+    return display;
+}
+
+MessageBoxPrompter::MessageBoxPrompter(QWidget* parent)
+    : parent_(parent) {}
+
+void MessageBoxPrompter::showMessage(BoxKind kind, const std::string& text) {
+    const BoxLook& look = lookOf(kind);
+    QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
+                    parent_);
+    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.exec();
+}
+
+bool MessageBoxPrompter::askYesNo(BoxKind kind, const std::string& text) {
+    const BoxLook& look = lookOf(kind);
+    QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
+                    parent_);
+    QPushButton* yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+} // namespace kolvex

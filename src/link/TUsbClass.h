@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace kolvex {
+
+// Tells the window that some USB device arrived or left; the window then searches for the
+// converter again. Linux: a udev monitor of USB devices. Without a udev daemon (containers, minimal
+// systems) a udev monitor opens fine and never delivers, so the kernel's own uevents are used, with
+// a one-second look at the device list behind them, since a container may not get uevents at all.
+// Windows: the device-interface notification of all USB devices.
+class TUsbClass : public QObject {
+    Q_OBJECT
+public:
+    enum class Source { None, Udev, Kernel, Poll, Windows };
+
+    struct Options {
+        QString udevControlPath = QStringLiteral("/run/udev/control"); // exists while the daemon runs
+        QString usbDevicesDir = QStringLiteral("/sys/bus/usb/devices");
+        int pollIntervalMs = 1000;
+        bool useNetlink = true; // false: only the device-list poll (tests)
+    };
+
+    explicit TUsbClass(QObject* parent = nullptr);
+    explicit TUsbClass(Options options, QObject* parent = nullptr);
+    ~TUsbClass() override;
+
+    // The event source in use; polling() tells whether the device-list poll runs besides it.
+    Source source() const { return source_; }
+    bool polling() const;
+
+    // One look at the device list: raises OnArrival and/or OnRemoval for what changed since the last.
+    void pollNow();
+
+signals:
+    // The strings describe the device where the platform tells them; they may stay empty.
+    void OnArrival(const QString& deviceDescription, const QString& storageDescription,
+                   const QString& storageFriendlyName);
+    void OnRemoval(const QString& deviceDescription, const QString& storageDescription,
+                   const QString& storageFriendlyName);
+
+private:
+    struct Monitor;
+    struct WindowsNotification;
+
+    void startLinuxSources();
+    bool openMonitor(const char* netlinkName);
+    void monitorReadable();
+    QSet<QString> listDevices() const;
+
+    Options options_;
+    Source source_ = Source::None;
+    std::unique_ptr<Monitor> monitor_;
+    std::unique_ptr<WindowsNotification> windows_;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer* pollTimer_ = nullptr;
+    QSet<QString> devices_;
+};
+
+} // namespace kolvex
