@@ -197,6 +197,8 @@ bool folderIsWritable(const QString& folder) {
 } // namespace
 
 QString defaultSettingsFolder() {
+    const QString chosen = qEnvironmentVariable(settingsFolderVariable);
+    if (!chosen.isEmpty()) return chosen;
     if (QCoreApplication::instance()) {
         const QString programFolder = QCoreApplication::applicationDirPath();
         if (folderIsWritable(programFolder)) return programFolder;

@@ -51,8 +51,10 @@ struct FileResult {
 std::string_view settingsFileName(Generation generation);
 QString settingsFilePath(const QString& folder, Generation generation);
 
-// The program's folder when it is writable, else the user's configuration folder; the window and
-// the command line share it.
+// The folder named by the environment variable KOLVEX_SETTINGS_DIR when it is set and not empty
+// (tests and portable set-ups keep their files apart with it); otherwise the program's folder when it
+// is writable, else the user's configuration folder. The window and the command line share it.
+inline constexpr const char* settingsFolderVariable = "KOLVEX_SETTINGS_DIR";
 QString defaultSettingsFolder();
 
 // The whole file into ini; a missing file gives empty text. Fails only for a file that is there but
