@@ -146,6 +146,7 @@ private slots:
     void autodetectJumpsToModulePage();
     void autodetectRejectsNewerFirmware();
     void calibrationRestrictedForOldV30Firmware();
+    void calibrationHandlerRunsAfterIdentification();
     void endSentOnCloseOnlyAfterIdentification_data();
     void endSentOnCloseOnlyAfterIdentification();
     void closeWaitsForRunningOperation();
@@ -466,16 +467,35 @@ void MainFormTest::autodetectRejectsNewerFirmware() {
 
 void MainFormTest::calibrationRestrictedForOldV30Firmware() {
     Rig rig("3.0", "4.9");
+    QVERIFY(rig.start());
+    auto* list = rig.find<QComboBox>("cbCalKnipl30");
+    QVERIFY(list);
+    list->setCurrentIndex(1);
+    QVERIFY(rig.press("btnAutodetekce40"));
+    QCOMPARE(list->currentIndex(), 0);
+    QVERIFY(!list->isEnabled());
+    QCOMPARE(rig.find<QTabWidget>("pcChoose")->currentIndex(), 0);
+    QCOMPARE(rig.boxes.texts(), std::vector<std::string>{"Detekce RC Kolvex proběhla úspěšně."});
+
+    // a module with current firmware frees the list again
+    rig.converter->setModule(std::make_shared<VirtualModule>("3.0", "5.1"));
+    QVERIFY(rig.press("btnAutodetekce30"));
+    QVERIFY(list->isEnabled());
+    QCOMPARE(list->currentIndex(), 0);
+}
+
+void MainFormTest::calibrationHandlerRunsAfterIdentification() {
+    Rig rig("3.0", "4.9");
+    // a page of our own in place of the configuration page's list
+    rig.find<QComboBox>("cbCalKnipl30")->setObjectName(QStringLiteral("elsewhere"));
     auto* page = new CalibrationPage(rig.find("pcSettings30"));
     QVERIFY(rig.start());
     QVERIFY(rig.press("btnAutodetekce40"));
     QCOMPARE(page->list->currentIndex(), 0);
     QVERIFY(!page->list->isEnabled());
-    QCOMPARE(page->handlerRuns, 2);
-    QCOMPARE(rig.find<QTabWidget>("pcChoose")->currentIndex(), 0);
+    QCOMPARE(page->handlerRuns, 2); // once enabled, once restricted
 
-    // a module with current firmware frees the list again
-    rig.converter->setModule(std::make_shared<VirtualModule>("3.0", "5.1"));
+    rig.converter->setModule(std::make_shared<VirtualModule>("4.0", "2.5"));
     QVERIFY(rig.press("btnAutodetekce30"));
     QVERIFY(page->list->isEnabled());
     QCOMPARE(page->handlerRuns, 3);
