@@ -151,6 +151,7 @@ private slots:
     void endSentOnCloseOnlyAfterIdentification();
     void closeWaitsForRunningOperation();
     void statusBarShowsHint();
+    void demoSwitchUnplugsAndPlugs();
 };
 
 void MainFormTest::pageStructure() {
@@ -539,6 +540,26 @@ void MainFormTest::statusBarShowsHint() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     QVERIFY(rig.window->statusBar()->currentMessage().isEmpty());
+}
+
+void MainFormTest::demoSwitchUnplugsAndPlugs() {
+    Rig rig;
+    rig.window->setDemoConverter(rig.converter.get());
+    QVERIFY(rig.start());
+    auto* plug = rig.find<QAbstractButton>("demoConverterSwitch");
+    QVERIFY(plug->isChecked());
+
+    plug->click();
+    QVERIFY(rig.waitFinished(2));
+    QVERIFY(!rig.converter->plugged());
+    QCOMPARE(rig.text("ftName40"), empty);
+    QVERIFY(!rig.enabled("btnAutodetekce40"));
+
+    plug->click();
+    QVERIFY(rig.waitFinished(3));
+    QVERIFY(rig.converter->plugged());
+    QCOMPARE(rig.text("ftName40"), QStringLiteral("KX_USBLNK"));
+    QVERIFY(rig.enabled("btnAutodetekce40"));
 }
 
 QTEST_MAIN(MainFormTest)
