@@ -1,7 +1,7 @@
 #include "cli/CliSession.h"
 
 #include "cli/Cli.h"
-#include "link/D2xxDriver.h"
+#include "link/DriverChoice.h"
 
 #include <cstdio>
 
@@ -50,10 +50,8 @@ CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostrea
         std::string error;
         if (!demo_->stateLoaded(&error)) setupError_ = error;
         driver_ = &demo_->driver();
-    } else if (options.driver == "serial") {
-        setupError_ = "the serial driver is not available in this build; use --driver d2xx or --demo";
     } else {
-        ownDriver_ = std::make_unique<D2xxDriver>();
+        ownDriver_ = createConverterDriver(options.driver);
         driver_ = ownDriver_.get();
     }
 }
@@ -69,7 +67,11 @@ bool CliSession::findConverter() {
              << "\n";
         return false;
     case ConverterState::None:
-        err_ << terminalText("Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!") << "\n";
+        if (const std::string hint = converterOpenHint(*driver_);
+            search_.converterIndex >= 0 && !hint.empty())
+            err_ << hint << "\n";
+        else
+            err_ << terminalText("Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!") << "\n";
         return false;
     case ConverterState::Unsupported:
     case ConverterState::LineSetupFailed:
