@@ -1,0 +1,156 @@
+#include "app/SettingsFile.h"
+#include "app/ui/MainForm.h"
+#include "emulator/VirtualClock.h"
+#include "emulator/VirtualConverter.h"
+#include "emulator/VirtualModule.h"
+#include "image/ConfigurationSettings.h"
+#include "support/RecordingPrompter.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace kolvex;
+
+Q_DECLARE_METATYPE(kolvex::Generation)
+
+namespace {
+
+const std::string writtenText = "Konfigurace byla do RC Kolvex úspěšně zapsána !";
+const std::string readText = "Konfigurace byla z RC Kolvex úspěšně vyčtena !";
+
+std::string firmwareOf(Generation generation) {
+    return generation == Generation::V30 ? "5.2" : generation == Generation::V40 ? "2.5" : "1.2";
+}
+
+QString suffix(Generation generation) {
+    return QString::fromLatin1(nameSuffix(generation).data());
+}
+
+// The real window over a virtual converter and module on a virtual clock; its operations run on
+// the link thread, so each press waits for the window to report the operation finished.
+struct WindowRig {
+    WindowRig(Generation generation, const QString& settings, QStringList parameters = {})
+        : module(std::make_shared<VirtualModule>(std::string(hardwareVersion(generation)),
+                                                 firmwareOf(generation)))
+        , driver(clock)
+        , converter(driver.addConverter(module)) {
+        qputenv(settingsFolderVariable, settings.toLocal8Bit());
+        window = std::make_unique<TMainForm>(driver, clock, MainFormOptions{parameters, false, &boxes});
+        finished = std::make_unique<QSignalSpy>(window.get(), &TMainForm::operationFinished);
+    }
+
+    bool start() {
+        window->show();
+        return waitFinished(1);
+    }
+    bool waitFinished(int count) {
+        return QTest::qWaitFor([&] { return finished->count() >= count; }, 10000) &&
+               finished->count() == count;
+    }
+    bool press(const QString& button) {
+        const int before = finished->count();
+        find<QAbstractButton>(button)->click();
+        return waitFinished(before + 1);
+    }
+    template <typename T = QWidget> T* find(const QString& name) const {
+        T* found = window->findChild<T*>(name);
+        if (!found) qFatal("no %s in the window", qPrintable(name));
+        return found;
+    }
+
+    VirtualClock clock;
+    test::RecordingPrompter boxes;
+    std::shared_ptr<VirtualModule> module;
+    VirtualDriver driver;
+    std::shared_ptr<VirtualConverter> converter;
+    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<QSignalSpy> finished;
+};
+
+} // namespace
+
+class ConfigurationWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeRestartRead_data();
+    void writeRestartRead();
+    void statusBarShowsBarHint();
+};
+
+void ConfigurationWindowTest::writeRestartRead_data() {
+    QTest::addColumn<Generation>("generation");
+    QTest::newRow("v3.0") << Generation::V30;
+    QTest::newRow("v4.0") << Generation::V40;
+    QTest::newRow("v5.0") << Generation::V50;
+}
+
+void ConfigurationWindowTest::writeRestartRead() {
+    QFETCH(Generation, generation);
+    const QString s = suffix(generation);
+    QTemporaryDir settings;
+    std::array<std::uint8_t, VirtualModule::eepromSize> eeprom{};
+    ConfigValues written;
+    {
+        WindowRig rig(generation, settings.path());
+        QVERIFY(rig.start());
+        // Edited as the user does: calibrated limits, the large neutral band, the lower bar moved.
+        rig.find<QComboBox>("cbCalKnipl" + s)->setCurrentIndex(1);
+        rig.find<QComboBox>("cbNeutral" + s)->setCurrentIndex(2);
+        const QString lower = generation == Generation::V40 ? QStringLiteral("tbLeft40_0") : "tbLeft" + s;
+        rig.find<QSlider>(lower)->setValue(1000);
+        if (generation == Generation::V40) rig.find<QComboBox>("cbReverse40_1")->setCurrentIndex(1);
+        QVERIFY(rig.press("btnWRTCFG" + s));
+        QCOMPARE(rig.boxes.texts().back(), writtenText);
+        written = loadConfiguration(settings.path(), generation);
+        QCOMPARE(written.value("CalStick"), 1);
+        QCOMPARE(written.value("Neutral"), 2);
+        QCOMPARE(written.value(generation == Generation::V40 ? "StickLeft2" : "StickLeft"), 1000);
+        eeprom = rig.module->eeprom();
+    }
+    {
+        // After a restart the page shows what was last written.
+        WindowRig rig(generation, settings.path());
+        QCOMPARE(rig.find<QComboBox>("cbNeutral" + s)->currentIndex(), 2);
+        QVERIFY(rig.find<QSlider>("tbRight" + (generation == Generation::V40 ? QStringLiteral("40_1") : s))
+                    ->isEnabled());
+        if (generation == Generation::V40) {
+            QCOMPARE(rig.find<QComboBox>("cbReverse40_1")->currentIndex(), 1);
+            QCOMPARE(rig.find<QComboBox>("cbReverse40_0")->currentIndex(), 0);
+            QCOMPARE(rig.find<QSlider>("tbLeft40_0")->value(), 1000);
+        }
+
+        // Reading the module back gives the same, the bar on its 32 µs step.
+        rig.module->eeprom() = eeprom;
+        rig.find<QComboBox>("cbNeutral" + s)->setCurrentIndex(0);
+        QVERIFY(rig.start());
+        QVERIFY(rig.press("btnREADCFG" + s));
+        QCOMPARE(rig.boxes.texts().back(), readText);
+        QCOMPARE(rig.find<QComboBox>("cbNeutral" + s)->currentIndex(), 2);
+        const QString lower = generation == Generation::V40 ? QStringLiteral("tbLeft40_0") : "tbLeft" + s;
+        QCOMPARE(rig.find<QSlider>(lower)->value(), 1024);
+    }
+}
+
+void ConfigurationWindowTest::statusBarShowsBarHint() {
+    QTemporaryDir settings;
+    WindowRig rig(Generation::V40, settings.path());
+    QVERIFY(rig.start());
+    auto* bar = rig.find<QSlider>("tbRight40_1");
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(bar, &enter);
+    QCOMPARE(rig.window->statusBar()->currentMessage(),
+             QStringLiteral("Nastavení meze kniplu pro stav Zapnuto - 1872us"));
+}
+
+QTEST_MAIN(ConfigurationWindowTest)
+#include "configurationwindow_qtest.moc"
