@@ -3,7 +3,7 @@
 #include "app/ui/Screenshots.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
-#include "link/D2xxDriver.h"
+#include "link/DriverChoice.h"
 
 #include <QApplication>
 #include <QFont>
@@ -26,12 +26,6 @@ void useFontWithDiacritics(QApplication& app) {
     QFont font(family);
     font.setPointSize(8);
     app.setFont(font);
-}
-
-// The converter as the system reaches it: the D2XX library where it loads. Where it does not, the
-// search reports the missing library.
-std::unique_ptr<ConverterDriver> systemDriver() {
-    return std::make_unique<D2xxDriver>();
 }
 
 } // namespace
@@ -66,7 +60,7 @@ int main(int argc, char* argv[]) {
         demo = std::make_unique<DemoWorld>(clock, versions);
         driver = &demo->driver();
     } else {
-        ownDriver = systemDriver();
+        ownDriver = createConverterDriver(); // D2XX where its library loads, else the serial driver
         driver = ownDriver.get();
     }
 

@@ -4,6 +4,7 @@
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
+#include "link/SerialDriver.h"
 #include "support/RecordingPrompter.h"
 
 #include <QAbstractButton>
@@ -14,9 +15,12 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using namespace kolvex;
@@ -118,6 +122,10 @@ public slots:
     void cbCalKnipl30Change() { ++handlerRuns; }
 };
 
+QString rigText(TMainForm& window, const QString& label) {
+    return window.findChild<QLabel*>(label)->text();
+}
+
 bool closeStartupNotice(TMainForm& window) {
     auto* notice = window.findChild<TAnimatedMessageDialog*>(QStringLiteral("startupNotice"));
     if (!notice) return false;
@@ -152,6 +160,7 @@ private slots:
     void closeWaitsForRunningOperation();
     void statusBarShowsHint();
     void demoSwitchUnplugsAndPlugs();
+    void converterThatCannotBeOpenedIsExplainedOnce();
 };
 
 void MainFormTest::pageStructure() {
@@ -560,6 +569,45 @@ void MainFormTest::demoSwitchUnplugsAndPlugs() {
     QVERIFY(rig.converter->plugged());
     QCOMPARE(rig.text("ftName40"), QStringLiteral("KX_USBLNK"));
     QVERIFY(rig.enabled("btnAutodetekce40"));
+}
+
+void MainFormTest::converterThatCannotBeOpenedIsExplainedOnce() {
+    // The converter listed by sysfs, its device node a plain file: found, but it cannot be opened.
+    namespace fs = std::filesystem;
+    QTemporaryDir tree;
+    const fs::path root = tree.path().toStdString();
+    const fs::path usb = root / "sys/devices/usb1/1-1";
+    const fs::path tty = usb / "1-1:1.0/tty/ttyUSB0";
+    fs::create_directories(tty);
+    fs::create_directories(root / "sys/class/tty");
+    fs::create_directories(root / "dev");
+    auto write = [](const fs::path& file, const std::string& text) { std::ofstream(file) << text; };
+    write(usb / "idVendor", "0403\n");
+    write(usb / "idProduct", "6001\n");
+    write(usb / "product", "KX_USBLNK v2.0\n");
+    write(usb / "serial", "KX000001\n");
+    write(tty / "dev", "188:0\n");
+    fs::create_directory_symlink("../../../1-1:1.0", tty / "device");
+    fs::create_directory_symlink(fs::relative(tty, root / "sys/class/tty"), root / "sys/class/tty/ttyUSB0");
+    write(root / "dev/ttyUSB0", "plain file");
+
+    VirtualClock clock;
+    SerialDriver driver((root / "sys").string(), (root / "dev").string());
+    test::RecordingPrompter boxes;
+    TMainForm window(driver, clock, MainFormOptions{{}, false, &boxes});
+    QSignalSpy finished(&window, &TMainForm::operationFinished);
+    window.show();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(window.converterIndex(), 0);
+    QCOMPARE(rigText(window, "ftName40"), empty);
+    QVERIFY(!window.findChild<TAnimatedMessageDialog*>());
+    QCOMPARE(boxes.boxes.size(), std::size_t(1));
+    QCOMPARE(boxes.boxes[0].kind, BoxKind::Warning);
+    QVERIFY(boxes.boxes[0].text.find("není sériové zařízení") != std::string::npos);
+
+    window.UsbArrival(); // nothing changed: not told again
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(boxes.boxes.size(), std::size_t(1));
 }
 
 QTEST_MAIN(MainFormTest)

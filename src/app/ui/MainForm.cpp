@@ -12,6 +12,7 @@
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
+#include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
 
@@ -368,17 +369,28 @@ void TMainForm::startSearch(bool startup) {
     beginOperation();
     auto outcome = std::make_shared<ConverterSearchOutcome>();
     const bool visible = isVisible();
+    auto openHint = std::make_shared<std::string>();
     runner_->post(
-        [outcome, visible, &driver = driver_, &clock = clock_, &prompter = *linkPrompter_] {
+        [outcome, openHint, visible, &driver = driver_, &clock = clock_, &prompter = *linkPrompter_] {
             *outcome = kolvex::FindConverter(driver, clock, prompter, visible);
+            if (outcome->state == ConverterState::None && outcome->converterIndex >= 0)
+                *openHint = converterOpenHint(driver);
         },
-        [this, outcome, buttonsBefore, startup] {
+        [this, outcome, openHint, buttonsBefore, startup] {
             QApplication::restoreOverrideCursor();
             ++searchCount_;
             applySearch(*outcome, buttonsBefore);
+            showOpenHint(*openHint);
             if (startup) showStartupNotice();
             finishOperation();
         });
+}
+
+// The converter is there but cannot be opened (no rights to its serial device, say): told once,
+// not again on every USB event while nothing changes.
+void TMainForm::showOpenHint(const std::string& hint) {
+    if (!hint.empty() && hint != lastOpenHint_) boxes_->showMessage(BoxKind::Warning, hint);
+    lastOpenHint_ = hint;
 }
 
 void TMainForm::applySearch(const ConverterSearchOutcome& outcome,

@@ -100,6 +100,7 @@ private:
     void applySearch(const ConverterSearchOutcome& outcome, const QHash<QString, bool>& buttonsBefore);
     void applyIdentity(const IdentifyOutcome& identity);
     void showStartupNotice();
+    void showOpenHint(const std::string& hint);
     void showGenerationPage(Generation generation);
     bool converterShown() const;
     void sendEndAndClose();
@@ -131,6 +132,7 @@ private:
     bool endSent_ = false;
     int searchCount_ = 0;
     std::optional<int> startupNoticeResult_;
+    std::string lastOpenHint_;
 };
 
 } // namespace kolvex
