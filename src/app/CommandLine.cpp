@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace kolvex {
@@ -17,6 +19,11 @@ constexpr std::array<ModeWord, 4> modeWords{{
     {"GX", {false, true, false}},
     {"TUBLEK", {true, true, true}},
 }};
+
+const QRegularExpression& demoVersionsPattern() {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]\\.[0-9]+/[0-9]\\.[0-9]+$"));
+    return pattern;
+}
 
 const QString demoOption = QStringLiteral("--demo");
 const QString screenshotsOption = QStringLiteral("--screenshots");
@@ -43,6 +50,9 @@ StartOptions parseStartOptions(const QStringList& arguments) {
         const QString& argument = arguments[i];
         if (argument == demoOption) {
             options.demo = std::string();
+            // as the command line takes it too: --demo 3.0/5.1
+            if (i + 1 < arguments.size() && demoVersionsPattern().match(arguments[i + 1]).hasMatch())
+                options.demo = arguments[++i].toStdString();
         } else if (argument.startsWith(demoOption + u'=')) {
             options.demo = argument.mid(demoOption.size() + 1).toStdString();
         } else if (argument == screenshotsOption) {

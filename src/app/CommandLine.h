@@ -24,7 +24,7 @@ CommandLineModes modesFromParameters(const QStringList& parameters);
 // The window's own options, taken out before the mode words are searched, so that their values
 // (a folder name holding "gx", say) never switch a mode on.
 struct StartOptions {
-    std::optional<std::string> demo; // --demo or --demo=HW/FW; empty text for the default module
+    std::optional<std::string> demo; // --demo, --demo=HW/FW or --demo HW/FW; empty text: the default module
     QString screenshotsDir;          // --screenshots DIR (or --screenshots=DIR)
     QStringList parameters;          // everything else, for the mode words
     QString error;                   // set when one of our options is malformed

@@ -53,6 +53,13 @@ TEST(StartOptions, PlainDemoUsesTheDefaultModule) {
     EXPECT_EQ(options.parameters, QStringList{"gx"});
 }
 
+TEST(StartOptions, DemoVersionsMayFollowAsTheirOwnParameter) {
+    const StartOptions options = parseStartOptions({"--demo", "5.0/1.2", "tublek"});
+    ASSERT_TRUE(options.demo.has_value());
+    EXPECT_EQ(*options.demo, "5.0/1.2");
+    EXPECT_EQ(options.parameters, QStringList{"tublek"});
+}
+
 TEST(StartOptions, WithoutDemoTheSystemDriverIsUsed) {
     const StartOptions options = parseStartOptions({"tublek"});
     EXPECT_FALSE(options.demo.has_value());
