@@ -5,6 +5,7 @@
 #include "emulator/VirtualModule.h"
 #include "image/ConfigurationSettings.h"
 #include "support/RecordingPrompter.h"
+#include "support/WindowRig.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -35,45 +36,11 @@ QString suffix(Generation generation) {
     return QString::fromLatin1(nameSuffix(generation).data());
 }
 
-// The real window over a virtual converter and module on a virtual clock; its operations run on
-// the link thread, so each press waits for the window to report the operation finished.
-struct WindowRig {
+// The window on one generation's module, with the settings files in the given folder.
+struct WindowRig : test::WindowRig {
     WindowRig(Generation generation, const QString& settings, QStringList parameters = {})
-        : module(std::make_shared<VirtualModule>(std::string(hardwareVersion(generation)),
-                                                 firmwareOf(generation)))
-        , driver(clock)
-        , converter(driver.addConverter(module)) {
-        qputenv(settingsFolderVariable, settings.toLocal8Bit());
-        window = std::make_unique<TMainForm>(driver, clock, MainFormOptions{parameters, false, &boxes});
-        finished = std::make_unique<QSignalSpy>(window.get(), &TMainForm::operationFinished);
-    }
-
-    bool start() {
-        window->show();
-        return waitFinished(1);
-    }
-    bool waitFinished(int count) {
-        return QTest::qWaitFor([&] { return finished->count() >= count; }, 10000) &&
-               finished->count() == count;
-    }
-    bool press(const QString& button) {
-        const int before = finished->count();
-        find<QAbstractButton>(button)->click();
-        return waitFinished(before + 1);
-    }
-    template <typename T = QWidget> T* find(const QString& name) const {
-        T* found = window->findChild<T*>(name);
-        if (!found) qFatal("no %s in the window", qPrintable(name));
-        return found;
-    }
-
-    VirtualClock clock;
-    test::RecordingPrompter boxes;
-    std::shared_ptr<VirtualModule> module;
-    VirtualDriver driver;
-    std::shared_ptr<VirtualConverter> converter;
-    std::unique_ptr<TMainForm> window;
-    std::unique_ptr<QSignalSpy> finished;
+        : test::WindowRig(std::string(hardwareVersion(generation)), firmwareOf(generation),
+                          std::move(parameters), {}, true, settings) {}
 };
 
 } // namespace
