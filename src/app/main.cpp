@@ -38,7 +38,8 @@ int main(int argc, char* argv[]) {
     const StartOptions options = parseStartOptions(app.arguments().mid(1));
     if (!options.error.isEmpty()) {
         std::fprintf(stderr,
-                     "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo[=HW/FW]] [--screenshots DIR] [mode words]\n",
+                     "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo[=HW/FW]] [--screenshots "
+                     "DIR] [mode words]\n",
                      qPrintable(options.error));
         return usageError;
     }
