@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace kolvex {
 namespace {
@@ -42,6 +44,92 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedFrame{"v30_old_firmware", Generation::V30, false, "4.9", "0301090001010001010100014C\r"},
         WorkedFrame{"v50_initial", Generation::V50, false, "1.2", "05010A000101000000010004041E\r"}),
     [](const testing::TestParamInfo<WorkedFrame>& info) { return std::string(info.param.name); });
+
+// Frames of configurations far from the defaults, worked out apart from this code: every control off its
+// initial value, no two lists of the short v3.0 frame alike in both rows, so a swapped pair shows.
+struct IndependentFrame {
+    const char* name;
+    Generation generation;
+    const char* fwVersion;
+    std::vector<std::pair<const char*, int>> values;
+    std::string expected;
+};
+
+class IndependentFrames : public testing::TestWithParam<IndependentFrame> {};
+
+TEST_P(IndependentFrames, MatchByteForByte) {
+    const IndependentFrame& c = GetParam();
+    ConfigValues values = initialConfiguration(c.generation);
+    for (const auto& [key, value] : c.values) {
+        ASSERT_NE(findField(c.generation, key), nullptr) << key;
+        values.set(key, value);
+    }
+    EXPECT_EQ(configurationFrame(values, c.fwVersion), c.expected);
+}
+
+const std::vector<std::pair<const char*, int>> v30a{
+    {"Program", 5},   {"Initialization", 3}, {"FailSafe", 2},     {"Reverse", 1},
+    {"InitFlash", 0}, {"Neutral", 0},        {"CornerSpeed", 2},  {"DelayWinkers", 1},
+    {"ConfTrans", 0}, {"CalStick", 1},       {"StickLeft", 1000}, {"StickRight", 1900}};
+const std::vector<std::pair<const char*, int>> v30b{
+    {"Program", 4},   {"Initialization", 2}, {"FailSafe", 0},     {"Reverse", 0},
+    {"InitFlash", 1}, {"Neutral", 2},        {"CornerSpeed", 1},  {"DelayWinkers", 3},
+    {"ConfTrans", 0}, {"CalStick", 0},       {"StickLeft", 1376}, {"StickRight", 2112}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, IndependentFrames,
+    testing::Values(
+        IndependentFrame{
+            "v40_sound_siren_input2_reversed",
+            Generation::V40,
+            "2.5",
+            {{"Program", 2},        {"Initialization", 4},  {"InitFlash", 0},      {"FailSafe", 2},
+             {"ConfTrans", 0},      {"IndicationLED", 0},   {"VoltageGuard", 1},   {"Voltage", 38},
+             {"WinkersOnOff", 1},   {"CornerSpeed", 2},     {"WarningWinkers", 3}, {"DelayWinkers", 2},
+             {"SoundSpeed", 4},     {"EngineType", 3},      {"NumCylinders", 0},   {"TimeEngineStall", 1},
+             {"EngineShutDown", 2}, {"StopAccelerator", 1}, {"Reverse2", 1},       {"Reverse1", 0},
+             {"Neutral", 0},        {"CalStick", 1},        {"StickLeft2", 896},   {"StickRight2", 1700},
+             {"StickLeft1", 1300},  {"StickRight1", 2050}},
+            "04011D0204000200000126010203020403000102010F0F0F010000010F02020DBA\r"},
+        IndependentFrame{
+            "v40_lights_input1_reversed",
+            Generation::V40,
+            "2.5",
+            {{"Program", 1},        {"Initialization", 0},  {"InitFlash", 1},      {"FailSafe", 0},
+             {"ConfTrans", 1},      {"IndicationLED", 1},   {"VoltageGuard", 0},   {"Voltage", 55},
+             {"WinkersOnOff", 0},   {"CornerSpeed", 0},     {"WarningWinkers", 0}, {"DelayWinkers", 3},
+             {"SoundSpeed", 0},     {"EngineType", 1},      {"NumCylinders", 1},   {"TimeEngineStall", 2},
+             {"EngineShutDown", 0}, {"StopAccelerator", 0}, {"Reverse2", 0},       {"Reverse1", 1},
+             {"Neutral", 2},        {"CalStick", 0},        {"StickLeft2", 1344},  {"StickRight2", 2111},
+             {"StickLeft1", 897},   {"StickRight1", 1663}},
+            "04011D0100010001010037000000030001010200000F0F0F00010200010E0E00A1\r"},
+        IndependentFrame{"v30_a", Generation::V30, "5.1", v30a, "03010C050302000201000100010B0850\r"},
+        IndependentFrame{"v30_a_old_firmware", Generation::V30, "4.9", v30a, "03010905030201000002010080\r"},
+        IndependentFrame{"v30_b", Generation::V30, "5.0", v30b, "03010C04020001010300000200000FB2\r"},
+        IndependentFrame{"v30_b_old_firmware", Generation::V30, "3.7", v30b, "03010904020000010201030095\r"},
+        IndependentFrame{"v50_a",
+                         Generation::V50,
+                         "1.2",
+                         {{"Initialization", 0},
+                          {"FailSafe", 2},
+                          {"Reverse", 1},
+                          {"Neutral", 0},
+                          {"CalStick", 1},
+                          {"StickLeft", 1376},
+                          {"StickRight", 2112}},
+                         "05010A0000020000010001000F8D\r"},
+        IndependentFrame{"v50_b",
+                         Generation::V50,
+                         "1.2",
+                         {{"Initialization", 3},
+                          {"FailSafe", 0},
+                          {"Reverse", 0},
+                          {"Neutral", 2},
+                          {"CalStick", 0},
+                          {"StickLeft", 1000},
+                          {"StickRight", 1700}},
+                         "05010A00030000000002000B0241\r"}),
+    [](const testing::TestParamInfo<IndependentFrame>& info) { return std::string(info.param.name); });
 
 TEST(ConfigurationFrame, DefaultsButtonLeavesInputTwoLimitsAlone) {
     ConfigValues values = initialConfiguration(Generation::V40);
