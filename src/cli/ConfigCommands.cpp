@@ -56,6 +56,27 @@ bool checkSets(const ConfigWriteRequest& request, Generation generation, std::st
     return true;
 }
 
+// Before the module is known: a value that no generation's control with this key can take is refused
+// at once, so that nothing goes to the converter for it. Names every range the key has.
+bool checkSetsOnAnyGeneration(const ConfigWriteRequest& request, std::string& error) {
+    for (const auto& [key, value] : request.sets) {
+        std::string ranges;
+        bool fits = false;
+        for (Generation g : allGenerations) {
+            const ConfigField* field = findField(g, key);
+            if (!field) continue;
+            fits = fits || (value >= field->minimum && value <= field->maximum);
+            ranges += std::string(ranges.empty() ? "" : ", ") + std::to_string(field->minimum) + ".." +
+                      std::to_string(field->maximum) + " on v" + std::string(hardwareVersion(g));
+        }
+        if (!fits) {
+            error = "the value " + std::to_string(value) + " of " + key + " is outside its range " + ranges;
+            return false;
+        }
+    }
+    return true;
+}
+
 void printConfiguration(CliSession& session, const ConfigValues& values) {
     const ConfigLayout& layout = configLayout(values.generation);
     if (session.options().json) {
@@ -140,7 +161,7 @@ bool prepareConfigWrite(const CliOptions& options, ConfigWriteRequest& request, 
         if (const auto generation = generationFromHardware(options.demo->hw))
             return checkSets(request, *generation, error);
     }
-    return true;
+    return checkSetsOnAnyGeneration(request, error);
 }
 
 int runConfigRead(CliSession& session) {

@@ -89,6 +89,13 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
         {{"config", "write", "--demo", "3.0/5.1", "--set", "Voltage=40"}, "does not exist on RC Kolvex v3.0"},
         {{"config", "write", "--demo", "--set", "StickLeft1=800"}, "outside its range 896..1376"},
         {{"config", "write", "--demo", "/nonexistent.ini"}, "does not exist"},
+        // The module is not known yet: a value no generation takes is refused before any converter is
+        // looked for; a value some generation takes waits for the identification.
+        {{"config", "write", "--driver", "serial", "--set", "Program=6"},
+         "Program is outside its range 0..5 on v3.0, 0..3 on v4.0"},
+        {{"config", "write", "--driver", "d2xx", "--set", "StickRight=1500"},
+         "outside its range 1632..2112 on v3.0, 1632..2112 on v5.0"},
+        {{"config", "write", "--set", "Reverse1=-1"}, "Reverse1 is outside its range 0..1 on v4.0"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
