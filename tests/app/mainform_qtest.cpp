@@ -20,9 +20,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 
 using namespace kolvex;
 
@@ -43,6 +45,49 @@ public:
         return FtLibraryMissing;
     }
     FtStatus libraryVersion(std::uint32_t&) override { return FtLibraryMissing; }
+};
+
+// Holds every device count until released, so that a search can be kept running on the link thread.
+class HeldDriver final : public ConverterDriver {
+public:
+    explicit HeldDriver(ConverterDriver& inner)
+        : inner_(inner) {}
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        releasedSignal_.notify_all();
+    }
+
+    std::string name() const override { return inner_.name(); }
+    FtStatus deviceCount(std::uint32_t& count) override {
+        std::unique_lock lock(mutex_);
+        releasedSignal_.wait(lock, [this] { return released_; });
+        return inner_.deviceCount(count);
+    }
+    FtStatus description(std::uint32_t index, std::string& text) override {
+        return inner_.description(index, text);
+    }
+    FtStatus serialNumber(std::uint32_t index, std::string& text) override {
+        return inner_.serialNumber(index, text);
+    }
+    FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) override {
+        return inner_.openByDescription(description, port);
+    }
+    FtStatus libraryVersion(std::uint32_t& version) override { return inner_.libraryVersion(version); }
+
+private:
+    ConverterDriver& inner_;
+    std::mutex mutex_;
+    std::condition_variable releasedSignal_;
+    bool released_ = false;
+};
+
+// Declared after the window, so that a failing test still lets the link thread finish.
+struct ReleaseOnExit {
+    HeldDriver& driver;
+    ~ReleaseOnExit() { driver.release(); }
 };
 
 using Rig = test::WindowRig;
@@ -103,6 +148,7 @@ private slots:
     void hotPlugEmptiesAndRestores();
     void hotPlugDuringOperationQueuesOneSearch();
     void startupNoticeClosesItselfWhenConverterArrives();
+    void startupNoticeFollowsAStartupSearchThatHadToWait();
     void missingLibraryNotice();
     void autodetectJumpsToModulePage_data();
     void autodetectJumpsToModulePage();
@@ -354,6 +400,31 @@ void MainFormTest::startupNoticeClosesItselfWhenConverterArrives() {
     QCOMPARE(closed.first().first().toInt(), 2);
     QCOMPARE(rig.window->startupNoticeResult(), std::optional<int>(2));
     QVERIFY(rig.boxes.boxes.empty());
+}
+
+void MainFormTest::startupNoticeFollowsAStartupSearchThatHadToWait() {
+    VirtualClock clock;
+    VirtualDriver noConverter(clock);
+    HeldDriver driver(noConverter);
+    test::RecordingPrompter boxes;
+    TMainForm window(driver, clock, MainFormOptions{{"koptar"}, false, &boxes});
+    ReleaseOnExit release{driver};
+    QSignalSpy finished(&window, &TMainForm::operationFinished);
+
+    // A USB event before the first activation: its search still holds the link when the window is
+    // activated, so the start-up search waits for it.
+    window.UsbArrival();
+    window.show();
+    QTRY_VERIFY(window.modes().serviceTabs); // activated
+    QCOMPARE(finished.count(), 0);
+    driver.release();
+
+    QTRY_COMPARE(finished.count(), 2);
+    QCOMPARE(window.searchCount(), 2);
+    QCOMPARE(window.converterIndex(), -1);
+    auto* notice = window.findChild<TAnimatedMessageDialog*>(QStringLiteral("startupNotice"));
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
 }
 
 void MainFormTest::missingLibraryNotice() {

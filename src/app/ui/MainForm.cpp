@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace kolvex {
 
@@ -326,7 +327,7 @@ void TMainForm::finishOperation() {
         close();
     } else if (searchPending_) {
         searchPending_ = false;
-        startSearch(false);
+        startSearch(std::exchange(startupSearchPending_, false));
     }
 }
 
@@ -363,6 +364,7 @@ void TMainForm::UsbRemoval() {
 void TMainForm::startSearch(bool startup) {
     if (running_) {
         searchPending_ = true; // one search when the operation ends; the converter is never opened twice
+        startupSearchPending_ |= startup;
         return;
     }
     const QHash<QString, bool> buttonsBefore = commButtonStates(this);

@@ -128,6 +128,7 @@ private:
     bool activated_ = false;
     bool running_ = false;
     bool searchPending_ = false;
+    bool startupSearchPending_ = false; // the queued search is the start-up one: its notices follow it
     bool closePending_ = false;
     bool endSent_ = false;
     int searchCount_ = 0;
