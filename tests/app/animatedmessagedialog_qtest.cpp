@@ -1,6 +1,7 @@
 #include "app/ui/AnimatedMessageDialog.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -49,6 +50,7 @@ private slots:
     void barGrowsAndStartsAgain();
     void closesItselfWhenConverterFound();
     void functionReturnsTwoWhenClosedByItself();
+    void answeredDialogAnswersNoMore();
     void flashesOnlyWhenAsked();
 };
 
@@ -208,6 +210,25 @@ void AnimatedMessageDialogTest::functionReturnsTwoWhenClosedByItself() {
     QCOMPARE(int(AnimatedMessageDialog(&main.window, QStringLiteral("Text"), QStringLiteral("Varování"),
                                        BoxKind::Warning, 1, QColor(255, 0, 0), 10, false, false)),
              2);
+}
+
+void AnimatedMessageDialogTest::answeredDialogAnswersNoMore() {
+    // The start-up notice is deleted later: a converter found before then must not answer again.
+    MainWindow main;
+    auto* dialog = makeDialog(main, QStringLiteral("Žádný převodník"), 1, QColor(255, 0, 0), true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TAnimatedMessageDialog> alive(dialog);
+    QSignalSpy finished(dialog, &QDialog::finished);
+    dialog->show();
+    QVERIFY(dialog->flashing());
+    dialog->findChild<QPushButton*>(QStringLiteral("OK"))->click();
+    QVERIFY(!dialog->flashing());
+
+    main.name->setText(QStringLiteral("KX_USBLNK"));
+    dialog->tick();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toInt(), 1);
+    QTRY_VERIFY(!alive);
 }
 
 void AnimatedMessageDialogTest::flashesOnlyWhenAsked() {

@@ -191,6 +191,7 @@ void TAnimatedMessageDialog::startBar() {
 }
 
 void TAnimatedMessageDialog::tick() {
+    if (!timer_->isActive()) return;
     if (mainWindow_) {
         const auto* name = mainWindow_->findChild<QLabel*>(watchedLabel);
         if (name && name->text() != emptyLabel) {
@@ -222,6 +223,12 @@ void TAnimatedMessageDialog::tick() {
 
 void TAnimatedMessageDialog::reject() {
     done(resultCancel);
+}
+
+void TAnimatedMessageDialog::done(int result) {
+    timer_->stop();
+    if (flashTimer_) flashTimer_->stop();
+    QDialog::done(result);
 }
 
 void TAnimatedMessageDialog::keyPressEvent(QKeyEvent* event) {

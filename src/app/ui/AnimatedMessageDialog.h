@@ -48,6 +48,7 @@ public:
     ~TAnimatedMessageDialog() override;
 
     // One step of the bar, run by the dialog's timer; first checks whether a converter turned up.
+    // Nothing once the dialog has been answered.
     void tick();
 
     int barPosition() const { return barPosition_; }
@@ -59,6 +60,8 @@ public:
     static std::pair<QColor, QColor> barColours(QColor barColour);
 
     void reject() override; // the window's close button: cancelled
+    // Ends the bar and the flashing at once: a dialog waiting for its deletion answers no more.
+    void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
