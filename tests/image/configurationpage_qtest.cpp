@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -238,6 +239,7 @@ private slots:
     void barHintsFollowPositions_data() { addGenerationRows(); }
     void barHintsFollowPositions();
     void thresholdText();
+    void hoverGivesThresholdTheArrowKeys();
     void writeFrameOfInitialValues_data();
     void writeFrameOfInitialValues();
     void defaultsButton_data() { addGenerationRows(); }
@@ -504,6 +506,26 @@ void ConfigurationPageTest::thresholdText() {
     QCOMPARE(upDown->value(), 55);
     QCOMPARE(edit->text(), QStringLiteral("Flash alarm pod 5.5 V"));
     QCOMPARE(page.values().value("Voltage"), 55);
+}
+
+void ConfigurationPageTest::hoverGivesThresholdTheArrowKeys() {
+    PageRig rig(Generation::V40);
+    rig.page->setValues(valuesOf(Generation::V40, {{"VoltageGuard", 1}}));
+    rig.widget->show();
+    auto* edit = rig.find<QLineEdit>("eVoltage40");
+    auto* upDown = rig.find<QSpinBox>("udRcs40");
+    rig.list("cbProg40")->setFocus();
+    edit->setCursorPosition(5);
+
+    const QPointF inside(4, 4);
+    QMouseEvent move(QEvent::MouseMove, inside, edit->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(edit, &move);
+    QCOMPARE(rig.widget->focusWidget(), upDown); // the edit's focus goes to its up-down
+    QCOMPARE(edit->cursorPosition(), 0);
+    QTest::keyClick(rig.widget->focusWidget(), Qt::Key_Up);
+    QCOMPARE(upDown->value(), 46);
+    QCOMPARE(edit->text(), QStringLiteral("Flash alarm pod 4.6 V"));
 }
 
 void ConfigurationPageTest::writeFrameOfInitialValues_data() {

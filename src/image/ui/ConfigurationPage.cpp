@@ -56,12 +56,31 @@ QString thresholdText(int tenths) {
     return QStringLiteral("Flash alarm pod ") + digits + QStringLiteral(" V");
 }
 
+// A read-only edit that takes the focus when the mouse moves over it, so that the arrow keys step its
+// up-down at once.
+class HoverFocusEdit final : public QLineEdit {
+public:
+    explicit HoverFocusEdit(QWidget* parent)
+        : QLineEdit(parent) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!hasFocus()) {
+            setFocus(Qt::MouseFocusReason);
+            setCursorPosition(0);
+        }
+        QLineEdit::mouseMoveEvent(event);
+    }
+};
+
 // The up-down udRcs40 with its attached read-only text box eVoltage40 as its edit field.
 class VoltageUpDown final : public QSpinBox {
 public:
     explicit VoltageUpDown(QWidget* parent)
         : QSpinBox(parent) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new HoverFocusEdit(this);
         edit->setObjectName(QStringLiteral("eVoltage40"));
         edit->setReadOnly(true);
         setLineEdit(edit);
