@@ -61,7 +61,8 @@ std::string FrameExchange::readReply() {
         std::uint32_t got = 0;
         const FtStatus readStatus = port_.read(buffer.data(), readChunk, got);
         D2xxReportStatus(prompter_, "FT_Read", readStatus);
-        got = std::min(got, readChunk);
+        // What came before a failed read (a converter pulled out mid-reply, say) is no reply.
+        got = readStatus == FtOk ? std::min(got, readChunk) : 0;
         replyText_.assign(reinterpret_cast<const char*>(buffer.data()), got);
     }
     if (trace_) trace_(TraceDirection::Received, clock_.now(), replyText_);

@@ -35,7 +35,8 @@ public:
     bool sendBytes(std::span<const std::uint8_t> source, std::uint8_t length);
     bool sendText(std::string_view frame);
 
-    // One reply, every received byte as one character; empty when none started within the budget.
+    // One reply, every received byte as one character; empty when none started within the budget
+    // or the read failed.
     std::string readReply();
 
     void delay(std::uint32_t ms) { clock_.sleepMs(ms); }

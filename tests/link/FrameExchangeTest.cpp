@@ -42,7 +42,7 @@ public:
         got = static_cast<std::uint32_t>(std::min<std::size_t>(count, pending.size()));
         std::copy_n(pending.begin(), got, buffer);
         pending.erase(pending.begin(), pending.begin() + got);
-        return FtOk;
+        return readStatus;
     }
     FtStatus getDriverVersion(std::uint32_t&) override { return FtOk; }
     FtStatus close() override { return FtOk; }
@@ -50,6 +50,7 @@ public:
     std::vector<Write> writes;
     std::deque<std::uint32_t> shortBy;
     FtStatus writeStatus = FtOk;
+    FtStatus readStatus = FtOk;
     std::string pending;
 
 private:
@@ -166,6 +167,16 @@ TEST(ReadReply, NothingAtAllTakesTheWholeBudgetAndReadsNothing) {
     ScriptedLink rig;
     EXPECT_EQ(rig.link.readReply(), "");
     EXPECT_EQ(rig.clock.nowMs(), 500);
+}
+
+TEST(ReadReply, AFailedReadShowsItsBoxAndGivesNoReply) {
+    // The bytes a failing read brought (a converter pulled out mid-reply) must not pass for a reply.
+    ScriptedLink rig;
+    rig.port.pending = "HW4.0FW2.5\r";
+    rig.port.readStatus = FtIoError;
+    EXPECT_EQ(rig.link.readReply(), "");
+    EXPECT_EQ(rig.link.replyText(), "");
+    EXPECT_EQ(rig.prompter.texts(), std::vector<std::string>{"FT_Read - General IO error..."});
 }
 
 TEST(ReadReply, KeepsEveryByteOfBinaryAndHugeReplies) {
