@@ -134,6 +134,7 @@ bool prepareConfigWrite(const CliOptions& options, ConfigWriteRequest& request, 
             error = "the settings file " + request.settingsFile + " cannot be read: " + read.error;
             return false;
         }
+        request.settings = std::move(ini);
     }
     for (const auto& pair : options.sets) {
         const auto eq = pair.find('=');
@@ -198,10 +199,8 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
             if (!checkSets(request, *generation, refusal)) return valuesRefused;
 
             ConfigValues values;
-            if (!request.settingsFile.empty()) {
-                IniText ini;
-                readIniFile(QString::fromStdString(request.settingsFile), ini);
-                values = normalisedConfiguration(readConfigurationSettings(ini, *generation));
+            if (request.settings) {
+                values = normalisedConfiguration(readConfigurationSettings(*request.settings, *generation));
             } else {
                 // Only the named keys change: the rest is what the module holds now, or, where the
                 // module cannot be read, what the program last wrote.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/SettingsFile.h"
 #include "cli/CliOptions.h"
 #include "image/ConfigValues.h"
 
+#include <optional>
 #include <string>
 
 namespace kolvex {
@@ -14,6 +16,8 @@ class CliSession;
 // every generation that has the key.
 struct ConfigWriteRequest {
     std::string settingsFile;
+    // The file as read when the request was checked: the write sends exactly what was checked.
+    std::optional<IniText> settings;
     std::vector<std::pair<std::string, int>> sets;
 };
 

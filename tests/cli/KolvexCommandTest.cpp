@@ -1,4 +1,6 @@
 #include "cli/Cli.h"
+#include "cli/CliSession.h"
+#include "cli/ConfigCommands.h"
 #include "emulator/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,26 @@ TEST(KolvexConfig, WritesFromASettingsFileAndShowsTheFrame) {
     EXPECT_NE(run.err.find("> 04011D02010101010100"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("0403020001000F0F0F"), std::string::npos) << run.err;
     std::filesystem::remove(ini);
+}
+
+// The file is taken as it was checked: should it go away meanwhile, the defaults must not be written
+// in its place.
+TEST(KolvexConfig, WritesTheSettingsFileAsItWasChecked) {
+    const auto ini = std::filesystem::temp_directory_path() / "kolvex-cli-checked.ini";
+    std::ofstream(ini) << "[Configuration]\r\nProgram=2\r\n";
+    const CliParse parse = parseCliOptions({"config", "write", ini.string(), "--demo", "--trace"});
+    ASSERT_TRUE(parse.error.empty()) << parse.error;
+    ConfigWriteRequest request;
+    std::string error;
+    ASSERT_TRUE(prepareConfigWrite(parse.options, request, error)) << error;
+    std::filesystem::remove(ini);
+
+    VirtualClock clock;
+    std::ostringstream out, err;
+    CliSession session(parse.options, out, err, &clock);
+    ASSERT_TRUE(session.ok()) << session.setupError();
+    EXPECT_EQ(runConfigWrite(session, request), 0) << err.str();
+    EXPECT_NE(err.str().find("> 04011D02"), std::string::npos) << err.str();
 }
 
 TEST(KolvexConfig, ModuleErrorsGiveTheirResultCode) {
