@@ -157,9 +157,13 @@ void TUsbClass::monitorReadable() {
 }
 
 QSet<QString> TUsbClass::listDevices() const {
-    const QStringList names = QDir(options_.usbDevicesDir)
-                                  .entryList(QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot);
-    return QSet<QString>(names.begin(), names.end());
+    constexpr QDir::Filters entries = QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList names = QDir(options_.usbDevicesDir).entryList(entries);
+    QSet<QString> devices(names.begin(), names.end());
+    // A look between the USB device's arrival and its driver's binding would miss the serial node.
+    for (const QString& tty : QDir(options_.ttyDir).entryList({QStringLiteral("ttyUSB*")}, entries))
+        devices.insert(QStringLiteral("tty/") + tty);
+    return devices;
 }
 
 void TUsbClass::pollNow() {

@@ -24,6 +24,8 @@ public:
     struct Options {
         QString udevControlPath = QStringLiteral("/run/udev/control"); // exists while the daemon runs
         QString usbDevicesDir = QStringLiteral("/sys/bus/usb/devices");
+        // The converter's serial node comes a moment after its USB device: the poll watches both.
+        QString ttyDir = QStringLiteral("/sys/class/tty");
         int pollIntervalMs = 1000;
         bool useNetlink = true; // false: only the device-list poll (tests)
     };

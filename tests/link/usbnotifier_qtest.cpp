@@ -9,11 +9,13 @@ using namespace kolvex;
 
 namespace {
 
-// A device list of our own in place of /sys/bus/usb/devices, and no udev daemon.
-TUsbClass::Options pollOnly(const QString& devices, const QString& controlDir) {
+// A device list of our own in place of /sys/bus/usb/devices (and of /sys/class/tty), and no udev
+// daemon.
+TUsbClass::Options pollOnly(const QString& devices, const QString& controlDir, const QString& ttys = {}) {
     TUsbClass::Options options;
     options.udevControlPath = controlDir + QStringLiteral("/control");
     options.usbDevicesDir = devices;
+    options.ttyDir = ttys.isEmpty() ? controlDir + QStringLiteral("/no-tty") : ttys;
     options.useNetlink = false;
     return options;
 }
@@ -25,6 +27,7 @@ class UsbNotifierTest : public QObject {
 
 private slots:
     void pollReportsChanges();
+    void pollSeesTheSerialNodeComeAndGo();
     void noDeviceListNoSource();
     void withoutDaemonNeverUdev();
 };
@@ -63,6 +66,34 @@ void UsbNotifierTest::pollReportsChanges() {
     notifier.pollNow();
     QCOMPARE(arrivals.count(), 2);
     QCOMPARE(removals.count(), 2);
+}
+
+void UsbNotifierTest::pollSeesTheSerialNodeComeAndGo() {
+    // The look falls between the converter's arrival and its driver's binding: the serial node
+    // that follows must still be told, or the converter would never be searched for again.
+    QTemporaryDir sysfs;
+    QTemporaryDir ttyFolder;
+    QTemporaryDir run;
+    QDir devices(sysfs.path());
+    QDir ttys(ttyFolder.path());
+    QVERIFY(ttys.mkdir("ttyS0"));
+    TUsbClass notifier(pollOnly(sysfs.path(), run.path(), ttyFolder.path()));
+    QSignalSpy arrivals(&notifier, &TUsbClass::OnArrival);
+    QSignalSpy removals(&notifier, &TUsbClass::OnRemoval);
+
+    QVERIFY(devices.mkdir("1-1"));
+    notifier.pollNow();
+    QCOMPARE(arrivals.count(), 1);
+    QVERIFY(ttys.mkdir("ttyUSB0"));
+    notifier.pollNow();
+    QCOMPARE(arrivals.count(), 2);
+    QVERIFY(ttys.mkdir("ttyS1")); // no USB serial node
+    notifier.pollNow();
+    QCOMPARE(arrivals.count(), 2);
+
+    QVERIFY(ttys.rmdir("ttyUSB0"));
+    notifier.pollNow();
+    QCOMPARE(removals.count(), 1);
 }
 
 void UsbNotifierTest::noDeviceListNoSource() {
