@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
+#include "link/MessageText.h"
 #include "link/ResultMessages.h"
 
 #include <QJsonDocument>
@@ -13,20 +14,7 @@
 namespace kolvex {
 
 std::string terminalText(const std::string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            // CR LF and LF CR pairs are one line end
-            const bool pair =
-                i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c;
-            if (pair) ++i;
-            result += '\n';
-        } else {
-            result += c;
-        }
-    }
-    return result;
+    return withPlainLineBreaks(text);
 }
 
 std::string escapeBytes(std::string_view bytes) {

@@ -62,9 +62,7 @@ bool CliSession::findConverter() {
     case ConverterState::Ready:
         return true;
     case ConverterState::LibraryMissing:
-        err_ << terminalText("V systému se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\".\r\r         "
-                             "Nainstalujte prosím potřebné ovládače FTDI.")
-             << "\n";
+        err_ << terminalText(libraryMissingNotice) << "\n";
         return false;
     case ConverterState::None:
         if (const std::string hint = converterOpenHint(*driver_);

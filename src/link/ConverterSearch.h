@@ -16,6 +16,11 @@ inline constexpr std::uint32_t converterReadTimeoutMs = 350;
 inline constexpr std::uint32_t converterWriteTimeoutMs = 1;
 inline constexpr int descriptionPolls = 2000;
 
+// The notice when the driver library cannot be loaded.
+inline constexpr const char* libraryMissingNotice =
+    "V systému se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\".\r\r"
+    "         Nainstalujte prosím potřebné ovládače FTDI.";
+
 enum class ConverterState {
     LibraryMissing,  // the driver library cannot be loaded: nothing is touched
     None,            // no converter, or it could not be opened: the empty state

@@ -44,9 +44,6 @@ const QString windowTitleText = QStringLiteral("RC Kolvex konfigurátor");
 constexpr const char* noConverterText =
     "                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!\r\r"
     "Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.";
-constexpr const char* libraryMissingText =
-    "V systému se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\".\r\r"
-    "         Nainstalujte prosím potřebné ovládače FTDI.";
 
 // The pcChoose pages in order; the about page follows them.
 struct GenerationPage {
@@ -466,7 +463,7 @@ void TMainForm::showStartupNotice() {
         });
         dialog->show();
     } else if (converterIndex_ == -2) {
-        boxes_->showMessage(BoxKind::Warning, libraryMissingText);
+        boxes_->showMessage(BoxKind::Warning, libraryMissingNotice);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/MessageBoxPrompter.h"
 
+#include "link/MessageText.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,11 +34,7 @@ const BoxLook& lookOf(BoxKind kind) {
 } // namespace
 
 QString toDisplayText(const std::string& text) {
-    QString display = QString::fromStdString(text);
-    display.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    display.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-    display.replace(u'\r', u'\n');
-    return display;
+    return QString::fromStdString(withPlainLineBreaks(text));
 }
 
 MessageBoxPrompter::MessageBoxPrompter(QWidget* parent)
