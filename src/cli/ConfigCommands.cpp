@@ -1,6 +1,6 @@
 #include "cli/ConfigCommands.h"
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "image/ConfigurationOperations.h"

@@ -1,5 +1,5 @@
 #include "image/ConfigurationSettings.h"
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 

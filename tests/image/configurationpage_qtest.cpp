@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "app/ui/PageFactories.h"
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"

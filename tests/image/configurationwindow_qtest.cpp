@@ -1,4 +1,4 @@
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "app/ui/MainForm.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"

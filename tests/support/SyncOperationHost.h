@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/OperationHost.h"
+#include "pagekit/ui/OperationHost.h"
 #include "link/ResultMessages.h"
 #include "support/VirtualRig.h"
 

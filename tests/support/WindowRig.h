@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "app/ui/MainForm.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"

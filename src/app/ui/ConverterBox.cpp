@@ -1,6 +1,6 @@
 #include "app/ui/ConverterBox.h"
 
-#include "app/ui/PageWidgets.h"
+#include "pagekit/ui/PageWidgets.h"
 
 #include <QApplication>
 #include <QFormLayout>

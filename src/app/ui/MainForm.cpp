@@ -8,7 +8,7 @@
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
-#include "app/ui/PageWidgets.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "app/ui/OperationHost.h"
+#include "pagekit/ui/OperationHost.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
 #include "link/Port.h"

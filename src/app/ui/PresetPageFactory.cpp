@@ -1,6 +1,6 @@
-#include "app/ui/OperationHost.h"
+#include "pagekit/ui/OperationHost.h"
 #include "app/ui/PageFactories.h"
-#include "app/ui/PageWidgets.h"
+#include "pagekit/ui/PageWidgets.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

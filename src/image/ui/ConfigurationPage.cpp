@@ -1,7 +1,7 @@
 #include "image/ui/ConfigurationPage.h"
 
-#include "app/ui/OperationHost.h"
-#include "app/ui/PageWidgets.h"
+#include "pagekit/ui/OperationHost.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "image/ui/NeutralBandBar.h"

@@ -1,4 +1,4 @@
-#include "app/ui/PageWidgets.h"
+#include "pagekit/ui/PageWidgets.h"
 
 #include <QPushButton>
 
