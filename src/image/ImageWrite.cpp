@@ -33,7 +33,9 @@ std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::str
         link.delay(writeReadyPauseMs);
     }
     if (!link.sendText(frame)) return transferToConverterFailed;
-    return judgeWriteReply(generation, link.readReply(), successCode);
+    const std::uint8_t code = judgeWriteReply(generation, link.readReply(), successCode);
+    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+    return code;
 }
 
 } // namespace kolvex

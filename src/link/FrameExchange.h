@@ -41,6 +41,10 @@ public:
 
     void delay(std::uint32_t ms) { clock_.sleepMs(ms); }
 
+    // A write frame went out whole but no answer judged it: the module may hold the data.
+    void noteUnconfirmedWrite() { unconfirmedWrite_ = true; }
+    bool unconfirmedWrite() const { return unconfirmedWrite_; }
+
     Port& port() { return port_; }
     Clock& clock() { return clock_; }
     Prompter& prompter() { return prompter_; }
@@ -54,6 +58,7 @@ private:
     Prompter& prompter_;
     TraceSink trace_;
     std::string replyText_;
+    bool unconfirmedWrite_ = false;
 };
 
 } // namespace kolvex

@@ -36,6 +36,7 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
         outcome.resultCode = 30;
     } else {
         outcome.resultCode = body(link, identity);
+        outcome.writeUnconfirmed = link.unconfirmedWrite() && outcome.resultCode == 23;
     }
     closePort(context, port);
     return outcome;

@@ -26,6 +26,9 @@ struct ModuleOperationOutcome {
     std::uint8_t resultCode = 0;
     bool opened = false;
     std::optional<IdentifyOutcome> identity; // set when the identification ran
+    // A write frame went out but its answer was lost: the module may already hold the new data, so
+    // the result message says so and the settings file is not saved.
+    bool writeUnconfirmed = false;
 };
 
 // The operation's own exchanges; returns the result code.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kolvex {
 
@@ -17,6 +18,10 @@ struct ResultMessage {
 // The message that ends an operation. selectedPage is the generation page chosen in the window
 // (none on the about page); only code 30 uses it.
 ResultMessage resultMessage(std::uint8_t code, std::optional<Generation> selectedPage);
+
+// Added to code 23's message when the frame went out but its answer was lost.
+inline constexpr std::string_view unconfirmedWriteNote =
+    "\r\rRC Kolvex však data mohl už převzít. Vyčtěte je, prosím, z RC Kolvex a zkontrolujte.";
 
 void ShowResult(Prompter& prompter, std::uint8_t code, std::optional<Generation> selectedPage);
 
