@@ -1,15 +1,26 @@
 #include "emulator/DemoWorld.h"
 
 #include <filesystem>
-#include <regex>
 
 namespace kolvex {
 
+namespace {
+
+// A version as the module reports it: three characters, digit dot digit.
+bool isVersion(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text.size() == 3 && digit(text[0]) && text[1] == '.' && digit(text[2]);
+}
+
+} // namespace
+
 std::optional<DemoVersions> parseDemoVersions(const std::string& text) {
-    static const std::regex pattern(R"(([0-9]\.[0-9]+)/([0-9]\.[0-9]+))");
-    std::smatch match;
-    if (!std::regex_match(text, match, pattern)) return std::nullopt;
-    return DemoVersions{match[1].str(), match[2].str()};
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const std::string_view hw = std::string_view(text).substr(0, slash);
+    const std::string_view fw = std::string_view(text).substr(slash + 1);
+    if (!isVersion(hw) || !isVersion(fw)) return std::nullopt;
+    return DemoVersions{std::string(hw), std::string(fw)};
 }
 
 DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)

@@ -8,7 +8,7 @@
 
 namespace kolvex {
 
-// "4.0/2.5" -> {"4.0", "2.5"}; nullopt when the text is not HW/FW.
+// "4.0/2.5" -> {"4.0", "2.5"}; nullopt unless the text is HW/FW, each three characters digit.digit.
 struct DemoVersions {
     std::string hw = "4.0";
     std::string fw = "2.5";

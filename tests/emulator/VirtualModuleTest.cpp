@@ -210,6 +210,8 @@ TEST(DemoWorld, StateFileCarriesTheEepromBetweenRuns) {
 TEST(DemoWorld, ParsesVersions) {
     EXPECT_EQ(parseDemoVersions("4.0/2.3")->fw, "2.3");
     EXPECT_EQ(parseDemoVersions("3.0/4.9")->hw, "3.0");
-    for (const char* bad : {"", "4.0", "4/2", "4.0/2.3/1", "a.b/c.d", "4.0-2.3"})
+    for (const char* bad : {"", "4.0", "4/2", "4.0/2.3/1", "a.b/c.d", "4.0-2.3", "abc", "4.0/", "4.00/2.55"})
         EXPECT_FALSE(parseDemoVersions(bad)) << bad;
+    // Once a regular expression that recursed per character: a long value must not overflow the stack.
+    EXPECT_FALSE(parseDemoVersions("4.0/" + std::string(200000, '5')));
 }
