@@ -76,7 +76,8 @@ QString presetFileName(const QString& chosen, Generation generation) {
 }
 
 QString fileNameWithoutPath(const QString& path) {
-    const qsizetype separator = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype separator =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(separator + 1);
 }
 
@@ -141,8 +142,8 @@ PresetFileOpen openPresetFile(const QString& path, PresetGrid& grid) {
         open.load.status = PresetFileStatus::TooLarge;
         return open;
     }
-    open.load =
-        applyPresetFile(std::string_view(content.constData(), static_cast<std::size_t>(content.size())), grid);
+    open.load = applyPresetFile(
+        std::string_view(content.constData(), static_cast<std::size_t>(content.size())), grid);
     return open;
 }
 

@@ -37,12 +37,12 @@ struct PresetLayout {
     int timeAxeStep;
     int timeAxeInitial;
     std::span<const std::string_view> onOffItems;
-    int onOffInitial; // before the settings file is applied
+    int onOffInitial;       // before the settings file is applied
     int defaultCellDivisor; // settings default: cell k set when k is divisible by it
     std::span<const PresetEffect> effects;
-    bool hasBrightness; // v4.0: PWM, PWM_Min, PWM_Max
-    std::uint8_t frameCount; // data bytes of the preset frame
-    WriteTokens tokens;      // of the preset write
+    bool hasBrightness;             // v4.0: PWM, PWM_Min, PWM_Max
+    std::uint8_t frameCount;        // data bytes of the preset frame
+    WriteTokens tokens;             // of the preset write
     std::string_view fileExtension; // ".r30"
     std::string_view fileVersion;   // "v3.0"
     std::string_view fileFilter;    // "RC Kolvex v3.0 (*.r30)"

@@ -108,8 +108,9 @@ PresetReadResult runPresetRead(OperationContext& context, Generation generation)
 }
 
 ModuleOperationOutcome runPresetWrite(OperationContext& context, const PresetGrid& grid) {
-    return runModuleOperation(context, converterOpenFailed, grid.generation(),
-                              [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });
+    return runModuleOperation(
+        context, converterOpenFailed, grid.generation(),
+        [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });
 }
 
 } // namespace kolvex
