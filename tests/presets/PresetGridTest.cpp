@@ -1,4 +1,5 @@
 #include "presets/PresetGrid.h"
+#include "presets/BrightnessPreview.h"
 #include "presets/EffectSelector.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,46 @@ TEST(RelaySpeed, TableOfIntervals) {
 TEST(RelaySpeed, SecondOutputWarnsToo) {
     EXPECT_TRUE(RelaySpeedCheck(relayGrid(100, std::string(20, '.'), "XX..XX..XX..XX..XX..")).warn);
     EXPECT_FALSE(RelaySpeedCheck(relayGrid(300, std::string(20, '.'), "XX..XX..XX..XX..XX..")).warn);
+}
+
+} // namespace
+} // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+TEST(BrightnessPreviewTable, StickPositionsPerMode) {
+    struct Case {
+        int mode;
+        int p;
+        std::optional<int> led1;
+        std::optional<int> led2;
+    };
+    for (const Case& c :
+         {Case{3, 0, 160, 160}, Case{3, 160, 0, 0}, Case{3, 40, 120, 120}, Case{4, 80, 0, 0},
+          Case{4, 0, 160, std::nullopt}, Case{4, 160, std::nullopt, 160}, Case{4, 30, 100, std::nullopt},
+          Case{5, 80, 160, 160}, Case{5, 0, 0, 0}, Case{5, 81, 158, 158}, Case{5, 160, 0, 0},
+          Case{0, 50, std::nullopt, std::nullopt}, Case{2, 50, std::nullopt, std::nullopt}}) {
+        const PreviewShades shades = stickPreview(c.mode, c.p);
+        EXPECT_EQ(shades.led1, c.led1) << c.mode << " " << c.p;
+        EXPECT_EQ(shades.led2, c.led2) << c.mode << " " << c.p;
+    }
+}
+
+TEST(BrightnessPreviewTable, ModeView) {
+    const BrightnessModeView none = brightnessModeView(0);
+    EXPECT_TRUE(none.panelsWhite && none.ledsFullBlue);
+    EXPECT_FALSE(none.stickEnabled || none.limitsEnabled);
+    EXPECT_EQ(brightnessModeView(3).stick, 0);
+    EXPECT_EQ(brightnessModeView(4).stick, 80);
+    EXPECT_EQ(brightnessModeView(5).stick, 80);
+    EXPECT_FALSE(brightnessModeView(1).stick);
+    for (int mode : {1, 2, -1, 9}) {
+        const BrightnessModeView view = brightnessModeView(mode);
+        EXPECT_FALSE(view.panelsWhite || view.stickEnabled || view.limitsEnabled || view.ledsFullBlue)
+            << mode;
+    }
+    EXPECT_TRUE(brightnessModeView(5).limitsEnabled);
 }
 
 } // namespace
