@@ -255,10 +255,19 @@ void TMainForm::FormShow() {
         connect(usbNotifier_.get(), &TUsbClass::OnArrival, this, &TMainForm::UsbArrival);
         connect(usbNotifier_.get(), &TUsbClass::OnRemoval, this, &TMainForm::UsbRemoval);
     }
+    // The effect pickers' close-up handlers once, so that they match the loaded presets.
+    for (Generation generation : allGenerations)
+        if (QWidget* presets = findChild<QWidget*>(suffixed("tsProgram", generation)))
+            QMetaObject::invokeMethod(presets, suffixed("cbVolbaRezimu", generation).append("CloseUp").toLatin1());
 }
 
 void TMainForm::FormActivate() {
     activated_ = true;
+    // The v4.0 brightness panels and preview follow the loaded mode from now on.
+    if (QWidget* presets = findChild<QWidget*>(suffixed("tsProgram", Generation::V40))) {
+        QMetaObject::invokeMethod(presets, "FormActivatePanels");
+        QMetaObject::invokeMethod(presets, "cbPWMChange");
+    }
     applyModes(modesFromParameters(options_.parameters));
     repaint();
     startSearch(true);
