@@ -97,17 +97,26 @@ public:
         , closeUp_(std::move(closeUp)) {}
 
     void showPopup() override {
-        dropDown_();
+        if (dropDown_) dropDown_();
+        open_ = true;
         QComboBox::showPopup();
     }
+    // Also called when the list is hidden with its page; only a list that was open closes up.
     void hidePopup() override {
         QComboBox::hidePopup();
-        closeUp_();
+        if (!open_) return;
+        open_ = false;
+        if (closeUp_) closeUp_();
+    }
+    void detach() {
+        dropDown_ = {};
+        closeUp_ = {};
     }
 
 private:
     std::function<void()> dropDown_;
     std::function<void()> closeUp_;
+    bool open_ = false;
 };
 
 QString stepText(int value) {
@@ -133,6 +142,12 @@ PresetPage::PresetPage(Generation generation, OperationHost& host, QString setti
         const QSignalBlocker blocker(upDown);
         upDown->setValue(grid_.timeAxe());
     }
+}
+
+PresetPage::~PresetPage() {
+    // The list may still close up while the page's members are gone.
+    if (auto* effects = dynamic_cast<EffectCombo*>(controls_.value(named("cbVolbaRezimu"))))
+        effects->detach();
 }
 
 template <typename T> T* PresetPage::control(const QString& name) const {

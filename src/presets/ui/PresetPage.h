@@ -37,6 +37,7 @@ public:
     using FileDialog = std::function<QString(QWidget* parent, bool save, const QString& filter)>;
 
     PresetPage(Generation generation, OperationHost& host, QString settingsFolder, QWidget* parent = nullptr);
+    ~PresetPage() override;
 
     Generation generation() const { return grid_.generation(); }
     const PresetGrid& grid() const { return grid_; }
