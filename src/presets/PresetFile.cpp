@@ -1,9 +1,8 @@
 #include "presets/PresetFile.h"
 
-#include <QDir>
-#include <QFile>
+#include "settings/FileAccess.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -125,45 +124,26 @@ std::string timeAxeTooLongQuestion(int timeAxe) {
 
 PresetFileOpen openPresetFile(const QString& path, PresetGrid& grid) {
     PresetFileOpen open;
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        open.notFound = !file.exists();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        open.notFound = true;
         return open;
     }
-    if (file.size() > presetFileSizeLimit) {
+    if (info.isFile() && info.size() > presetFileSizeLimit) {
         open.load.status = PresetFileStatus::TooLarge;
         return open;
     }
-    if (!file.open(QIODevice::ReadOnly)) return open;
-    // Bounded even when the size changed since it was asked.
-    const QByteArray content = file.read(presetFileSizeLimit + 1);
-    if (file.error() != QFileDevice::NoError) return open;
-    if (content.size() > presetFileSizeLimit) {
-        open.load.status = PresetFileStatus::TooLarge;
-        return open;
-    }
+    // Folders, devices and unreadable files hold no presets.
+    QByteArray content;
+    if (!readBoundedFile(path, presetFileSizeLimit, content)) return open;
     open.load = applyPresetFile(
         std::string_view(content.constData(), static_cast<std::size_t>(content.size())), grid);
     return open;
 }
 
 FileResult savePresetFile(const QString& path, const PresetGrid& grid) {
-    const auto failed = [&](const QString& error) {
-        return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + error.toStdString()};
-    };
-    // Unbuffered for the same reason as the settings files: an error at commit must not rename.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
     const std::string bytes = presetFileBytes(grid);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size || !file.flush()) {
-        QString error = file.errorString();
-        if (file.error() == QFileDevice::NoError) error = QStringLiteral("the file was not written in full");
-        file.cancelWriting();
-        return failed(error);
-    }
-    if (!file.commit()) return failed(file.errorString());
-    return {};
+    return replaceFile(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 } // namespace kolvex

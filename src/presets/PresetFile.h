@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presets/PresetGrid.h"
-#include "settings/SettingsFile.h"
+#include "settings/FileAccess.h"
 
 #include <QString>
 

@@ -90,7 +90,8 @@ std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
     } else {
         link.delay(writeReadyPauseMs);
     }
-    if (!link.sendText(presetFrame(grid))) return transferToConverterFailed;
+    // The frame continues the "WRITE" request: what the module said to "WRITE" is judged with it.
+    if (!link.sendText(presetFrame(grid), FrameExchange::Waiting::Keep)) return transferToConverterFailed;
     const std::uint8_t code = judgeWriteReply(tokens, link.readReply(), presetsWrittenCode);
     if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
     return code;
