@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
+#include "cli/PresetCommands.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
 
@@ -122,6 +123,7 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 0;
     }
     const CliOptions& options = parse.options;
+    if (options.command[0] == "presets") return runPresetsCommand(options, out, err, clock);
     // Values for config write are checked before anything is opened.
     ConfigWriteRequest request;
     if (options.command[0] == "config" && options.command[1] == "write") {

@@ -1,11 +1,11 @@
 #include "cli/ConfigCommands.h"
 
-#include "settings/SettingsFile.h"
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "link/ResultMessages.h"
+#include "settings/SettingsFile.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

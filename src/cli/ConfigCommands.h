@@ -1,8 +1,8 @@
 #pragma once
 
-#include "settings/SettingsFile.h"
 #include "cli/CliOptions.h"
 #include "image/ConfigValues.h"
+#include "settings/SettingsFile.h"
 
 #include <optional>
 #include <string>
