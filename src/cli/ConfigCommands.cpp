@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/WriteVerify.h"
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "link/ResultMessages.h"
@@ -96,12 +97,28 @@ void printConfiguration(CliSession& session, const ConfigValues& values) {
         session.out() << field.key << "=" << values.value(field.key) << "\n";
 }
 
+// The image bytes the configuration frame carries, by address (older v3.0 firmware: the short frame's).
+SentBytes sentConfiguration(const ConfigValues& values, const std::string& fwVersion) {
+    const ConfigLayout& layout = configLayout(values.generation);
+    const std::vector<std::uint8_t> bytes = configurationBytes(values);
+    SentBytes sent;
+    if (!layout.shortFrameAddresses.empty() &&
+        compareVersions(fwVersion, std::string(layout.shortFrameBelowFirmware)) < 0) {
+        for (std::uint8_t address : layout.shortFrameAddresses)
+            sent.emplace_back(address, bytes.at(address - layout.firstAddress));
+        return sent;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        sent.emplace_back(layout.firstAddress + static_cast<int>(i), bytes[i]);
+    return sent;
+}
+
 int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal) {
     const bool identified = outcome.identity && outcome.identity->inCommMode;
-    if (outcome.resultCode == valuesRefused) {
+    if (outcome.resultCode == valuesRefused || outcome.resultCode == verifyMismatchCode) {
         session.err() << "kolvex: " << refusal << "\n";
         session.finish(identified);
-        return exitUsage;
+        return outcome.resultCode == verifyMismatchCode ? exitVerifyMismatch : exitUsage;
     }
     const auto generation =
         outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
@@ -216,7 +233,10 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
                 refusal = std::string(missingSelectionText);
                 return valuesRefused;
             }
-            return writeConfiguration(link, identity, values);
+            const std::uint8_t code = writeConfiguration(link, identity, values);
+            if (code != 2 || !session.options().verify) return code;
+            refusal = verifyWrite(link, identity, *generation, sentConfiguration(values, identity.fwVersion));
+            return refusal.empty() ? code : verifyMismatchCode;
         });
     return finishOperation(session, outcome, refusal);
 }

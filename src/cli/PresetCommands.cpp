@@ -3,6 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
+#include "cli/WriteVerify.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 #include "presets/PresetFile.h"
@@ -26,7 +27,7 @@ namespace {
 
 // Kept by an operation body that refused the request after the module was identified.
 constexpr std::uint8_t requestRefused = 255;
-constexpr std::uint8_t verifyMismatch = 254;
+constexpr std::uint8_t verifyMismatch = verifyMismatchCode;
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -406,31 +407,6 @@ bool requestIsWhole(const PresetWriteRequest& request, Generation g) {
     return whole;
 }
 
-// What differs between the presets sent and those read back, address by address.
-std::string presetDifferences(const PresetGrid& sent, const PresetGrid& back) {
-    const auto bytes = [](const PresetGrid& grid) {
-        std::vector<int> values;
-        for (std::uint8_t b : grid.columnBytes())
-            values.push_back(b);
-        values.push_back(grid.timeAxe() / 5);
-        values.push_back(grid.onOff());
-        if (grid.layout().hasBrightness) {
-            values.push_back(grid.pwm());
-            values.push_back(grid.pwmMin() / pwmStep);
-            values.push_back(grid.pwmMax() / pwmStep);
-        }
-        return values;
-    };
-    const auto a = bytes(sent);
-    const auto b = bytes(back);
-    std::string text;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i])
-            text += "\n  address " + std::to_string(presetFirstAddress + i) + ": sent " +
-                    hexPair(a[i] & 0xFF) + ", read back " + hexPair(b[i] & 0xFF);
-    return text;
-}
-
 int runWrite(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock) {
     PresetWriteRequest request;
     std::string error;
@@ -470,17 +446,12 @@ int runWrite(const CliOptions& options, std::ostream& out, std::ostream& err, Cl
             if (code != presetsWrittenCode) return code;
             written = grid;
             if (!session.options().verify) return code;
-            PresetGrid back(*generation);
-            const std::uint8_t readCode = readPresets(link, identity, *generation, back);
-            if (readCode != presetsReadCode) {
-                refusal = "the presets were written, but reading them back failed with result code " +
-                          std::to_string(readCode);
-                return verifyMismatch;
-            }
-            if (const std::string differences = presetDifferences(grid, back); !differences.empty()) {
-                refusal = "the module confirmed the write, but reads back otherwise:" + differences;
-                return verifyMismatch;
-            }
+            SentBytes sent;
+            const std::vector<std::uint8_t> bytes = presetBytes(grid);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                sent.emplace_back(presetFirstAddress + static_cast<int>(i), bytes[i]);
+            refusal = verifyWrite(link, identity, *generation, sent);
+            if (!refusal.empty()) return verifyMismatch;
             return code;
         });
     std::optional<QJsonObject> data;

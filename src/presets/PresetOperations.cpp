@@ -23,17 +23,23 @@ std::uint8_t listByte(int index) {
 
 } // namespace
 
-std::string presetFrame(const PresetGrid& grid) {
-    std::vector<unsigned> data;
+std::vector<std::uint8_t> presetBytes(const PresetGrid& grid) {
+    std::vector<std::uint8_t> data;
     for (std::uint8_t byte : grid.columnBytes())
         data.push_back(byte);
-    data.push_back(static_cast<unsigned>(grid.timeAxe() / 5));
+    data.push_back(static_cast<std::uint8_t>(grid.timeAxe() / 5));
     data.push_back(listByte(grid.onOff()));
     if (grid.layout().hasBrightness) {
         data.push_back(listByte(grid.pwm()));
-        data.push_back(static_cast<unsigned>(grid.pwmMin() / pwmStep));
-        data.push_back(static_cast<unsigned>(grid.pwmMax() / pwmStep));
+        data.push_back(static_cast<std::uint8_t>(grid.pwmMin() / pwmStep));
+        data.push_back(static_cast<std::uint8_t>(grid.pwmMax() / pwmStep));
     }
+    return data;
+}
+
+std::string presetFrame(const PresetGrid& grid) {
+    const std::vector<std::uint8_t> bytes = presetBytes(grid);
+    const std::vector<unsigned> data(bytes.begin(), bytes.end());
     return buildWriteFrame(grid.generation(), presetFirstAddress, data);
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolvex {
 
@@ -23,6 +24,8 @@ inline constexpr std::string_view emptyGridText = "Nelze zapsat nenadefinované 
 // PWM_Min div 10, PWM_Max div 10; hex pairs, CRC-8 and CR. A list without a selection goes as 0xFF,
 // but checkPresetWrite refuses such a grid before.
 std::string presetFrame(const PresetGrid& grid);
+// The frame's data bytes, for image addresses 48 onwards.
+std::vector<std::uint8_t> presetBytes(const PresetGrid& grid);
 
 // What the write checks before the converter is touched, with its boxes: an all-clear grid (warning),
 // v5.0's relay speed (a question; No abandons), a missing OnOff or v4.0 PWM selection (warning).

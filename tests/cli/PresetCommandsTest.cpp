@@ -209,3 +209,45 @@ TEST(KolvexPresets, VerifyReadsBack) {
     ASSERT_NE(write, std::string::npos);
     EXPECT_NE(run.err.find("> READ", write), std::string::npos);
 }
+
+#include "cli/WriteVerify.h"
+#include "support/VirtualRig.h"
+
+TEST(WriteVerify, NamesEachAddressThatDiffers) {
+    test::VirtualRig rig("4.0", "2.5");
+    rig.module->eeprom()[50] = 0x0E;
+    rig.module->eeprom()[68] = 20;
+    std::string differences;
+    OperationContext context = rig.context();
+    runModuleOperation(
+        context, 24, Generation::V40, [&](FrameExchange& link, const IdentifyOutcome& identity) {
+            differences = verifyWrite(link, identity, Generation::V40, {{50, 0x0F}, {68, 20}, {200, 1}});
+            return std::uint8_t(4);
+        });
+    EXPECT_EQ(differences, "the module confirmed the write, but reads back otherwise:\n"
+                           "  address 50: sent 0F, read back 0E\n"
+                           "  address 200: sent 01, not read back");
+
+    rig.module->faults().wrongReadChecksum = true;
+    runModuleOperation(context, 24, Generation::V40,
+                       [&](FrameExchange& link, const IdentifyOutcome& identity) {
+                           differences = verifyWrite(link, identity, Generation::V40, {{50, 0x0E}});
+                           return std::uint8_t(4);
+                       });
+    EXPECT_EQ(differences, "the module confirmed the write, but reading it back failed with result code 21");
+}
+
+TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
+    Folder folder;
+    for (const char* demo : {"--demo=4.0/2.5", "--demo=3.0/5.1", "--demo=5.0/1.2"}) {
+        const CliRun run = runCli({"config", "write", demo, "--set", "Neutral=2", "--verify", "--trace"});
+        EXPECT_EQ(run.status, 0) << demo << run.err;
+        EXPECT_NE(run.err.find("> READ", run.err.find("> WRITE")), std::string::npos) << demo;
+    }
+    // Firmware below 5.0 on v3.0 cannot be read: the write is not verified.
+    const CliRun old = runCli({"config", "write", "--demo=3.0/4.9", "--set", "Neutral=2", "--verify"});
+    EXPECT_EQ(old.status, 65);
+    EXPECT_NE(old.err.find("reading it back failed with result code 31"), std::string::npos) << old.err;
+    const CliRun refused = runCli({"config", "read", "--demo", "--verify"});
+    EXPECT_EQ(refused.status, 64);
+}
