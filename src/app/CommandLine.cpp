@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QRegularExpression>
-
 #include <array>
 
 namespace kolvex {
@@ -20,13 +18,32 @@ constexpr std::array<ModeWord, 4> modeWords{{
     {"TUBLEK", {true, true, true}},
 }};
 
-const QRegularExpression& demoVersionsPattern() {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]\\.[0-9]+/[0-9]\\.[0-9]+$"));
-    return pattern;
-}
-
 const QString demoOption = QStringLiteral("--demo");
 const QString screenshotsOption = QStringLiteral("--screenshots");
+
+bool holdsModeWord(const QString& argument) {
+    const QString upper = argument.toUpper();
+    for (const ModeWord& mode : modeWords)
+        if (upper.contains(QLatin1String(mode.word))) return true;
+    return false;
+}
+
+// A bare --demo takes the next argument only when it cannot be anything else.
+bool isDemoValue(const QString& argument) {
+    return !argument.startsWith(u'-') && !holdsModeWord(argument);
+}
+
+// A malformed value is quoted in the error, cut short: it may be very long.
+QString quoted(const QString& value) {
+    constexpr qsizetype shown = 40;
+    return u'"' + (value.size() > shown ? value.left(shown) + QStringLiteral("...") : value) + u'"';
+}
+
+QString demoError(const QString& value) {
+    return QStringLiteral("--demo wants HW/FW, each a digit, a dot and a digit (for example --demo 4.0/2.5), "
+                          "not ") +
+           quoted(value);
+}
 
 } // namespace
 
@@ -46,15 +63,20 @@ CommandLineModes modesFromParameters(const QStringList& parameters) {
 
 StartOptions parseStartOptions(const QStringList& arguments) {
     StartOptions options;
+    const auto takeDemo = [&options](const QString& value) {
+        const auto versions = parseDemoVersions(value.toStdString());
+        if (!versions) options.error = demoError(value);
+        options.demo = versions.value_or(DemoVersions{});
+        return versions.has_value();
+    };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == demoOption) {
-            options.demo = std::string();
+            options.demo = DemoVersions{};
             // as the command line takes it too: --demo 3.0/5.1
-            if (i + 1 < arguments.size() && demoVersionsPattern().match(arguments[i + 1]).hasMatch())
-                options.demo = arguments[++i].toStdString();
+            if (i + 1 < arguments.size() && isDemoValue(arguments[i + 1]) && !takeDemo(arguments[++i])) break;
         } else if (argument.startsWith(demoOption + u'=')) {
-            options.demo = argument.mid(demoOption.size() + 1).toStdString();
+            if (!takeDemo(argument.mid(demoOption.size() + 1))) break;
         } else if (argument == screenshotsOption) {
             if (i + 1 >= arguments.size()) {
                 options.error = QStringLiteral("--screenshots needs a folder");
