@@ -89,11 +89,45 @@ StartOptions parseStartOptions(const QStringList& arguments) {
                 options.error = QStringLiteral("--screenshots needs a folder");
                 break;
             }
+        } else if (argument == u"--help" || argument == u"-h") {
+            options.help = true;
+        } else if (argument == u"--version") {
+            options.version = true;
         } else {
             options.parameters << argument;
         }
     }
     return options;
+}
+
+QString startUsage() {
+    return QStringLiteral(
+        "usage: kolvex-konfigurator [--demo [HW/FW]] [--screenshots DIR] [mode words]\n"
+        "\n"
+        "Configures RC Kolvex modules (v3.0, v4.0, v5.0) through the KX_USBLNK converter.\n"
+        "\n"
+        "Options:\n"
+        "  --demo [HW/FW]     a virtual converter with a module of hardware version HW and firmware\n"
+        "                     version FW, each a digit, a dot and a digit (default 4.0/2.5); also\n"
+        "                     --demo=HW/FW. The argument after --demo is taken as HW/FW unless it\n"
+        "                     starts with \"-\" or holds a mode word: \"--demo tublek\" is the default\n"
+        "                     module in production mode.\n"
+        "  --screenshots DIR  saves a picture of every page into DIR after the start-up search, then\n"
+        "                     quits\n"
+        "  -h, --help         prints this help and quits\n"
+        "  --version          prints the program's version and quits\n"
+        "\n"
+        "Mode words, found in any parameter in any case (\"xkoptarx\" counts):\n"
+        "  KOPTAR, MELDORX    service mode: the \"Servis\" pages\n"
+        "  GX                 firmware mode: the v4.0 \"Firmware\" page\n"
+        "  TUBLEK             production mode: the default buttons, \"Servis\" and \"Firmware\"\n"
+        "\n"
+        "Environment:\n"
+        "  KOLVEX_SETTINGS_DIR  the folder of the settings files (default: beside the program, or\n"
+        "                       ~/.config/rc-kolvex-konfigurator where that is not writable)\n"
+        "  KOLVEX_D2XX_LIBRARY  the D2XX driver library to load\n"
+        "\n"
+        "Exit status: 0, or 64 for a usage error.\n");
 }
 
 } // namespace kolvex

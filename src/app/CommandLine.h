@@ -27,6 +27,8 @@ CommandLineModes modesFromParameters(const QStringList& parameters);
 struct StartOptions {
     std::optional<DemoVersions> demo; // --demo, --demo=HW/FW or --demo HW/FW (default 4.0/2.5)
     QString screenshotsDir;           // --screenshots DIR (or --screenshots=DIR)
+    bool help = false;                // -h, --help
+    bool version = false;             // --version
     QStringList parameters;           // everything else, for the mode words
     QString error;                    // set when one of our options is malformed; names the option
 };
@@ -35,5 +37,8 @@ struct StartOptions {
 // HW/FW unless it starts with "-" or holds a mode word; so "--demo tublek" is the default module in
 // production mode, while "--demo abc" is an error.
 StartOptions parseStartOptions(const QStringList& arguments);
+
+// The --help text: the options, the rule above and the mode words.
+QString startUsage();
 
 } // namespace kolvex

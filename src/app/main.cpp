@@ -43,8 +43,17 @@ int main(int argc, char* argv[]) {
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
-    if (const StartOptions early = parseStartOptions(rawArguments); !early.error.isEmpty())
-        return usageFailure(early);
+    const StartOptions early = parseStartOptions(rawArguments);
+    if (!early.error.isEmpty()) return usageFailure(early);
+    // --help and --version neither open a window nor need a display.
+    if (early.help) {
+        std::fputs(qPrintable(startUsage()), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (early.version) {
+        std::printf("kolvex-konfigurator %s\n", KOLVEX_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));

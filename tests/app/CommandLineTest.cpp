@@ -117,6 +117,15 @@ TEST(StartOptions, WithoutDemoTheSystemDriverIsUsed) {
     EXPECT_EQ(options.parameters, QStringList{"tublek"});
 }
 
+TEST(StartOptions, HelpAndVersionAreOptionsNotModeWords) {
+    const StartOptions help = parseStartOptions({"-h", "--version", "koptar"});
+    EXPECT_TRUE(help.help);
+    EXPECT_TRUE(help.version);
+    EXPECT_EQ(help.parameters, QStringList{"koptar"});
+    EXPECT_TRUE(parseStartOptions({"--help"}).help);
+    EXPECT_FALSE(parseStartOptions({"--helpx"}).help);
+}
+
 TEST(StartOptions, ScreenshotsWithoutFolderIsAnError) {
     EXPECT_FALSE(parseStartOptions({"--screenshots"}).error.isEmpty());
     EXPECT_FALSE(parseStartOptions({"--screenshots="}).error.isEmpty());
@@ -157,6 +166,22 @@ TEST(WindowProgram, MalformedDemoVersionsExit64NamingTheOption) {
             EXPECT_TRUE(run.out.empty());
         }
     }
+}
+
+TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const ProgramRun run = runProgram({"koptar", option});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        for (const char* text :
+             {"usage: kolvex-konfigurator", "--demo [HW/FW]", "--screenshots DIR", "--version",
+              "KOPTAR, MELDORX", "GX ", "TUBLEK", "unless it\n", "starts with \"-\" or holds a mode word"}) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << " in\n" << run.out;
+        }
+    }
+    const ProgramRun version = runProgram({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, std::string("kolvex-konfigurator ") + KOLVEX_VERSION + "\n");
 }
 
 } // namespace
