@@ -4,6 +4,7 @@
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
 #include "link/DriverChoice.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QFont>
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<ConverterDriver> ownDriver;
     ConverterDriver* driver = nullptr;
     if (options.demo) {
+        useDemoSettingsFolder(true); // before the pages load their settings
         demo = std::make_unique<DemoWorld>(clock, *options.demo);
         driver = &demo->driver();
     } else {

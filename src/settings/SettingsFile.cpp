@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace kolvex {
@@ -196,7 +197,11 @@ bool folderIsWritable(const QString& folder) {
 
 } // namespace
 
-QString defaultSettingsFolder() {
+namespace {
+
+std::atomic<bool> demoSettings{false};
+
+QString usualSettingsFolder() {
     const QString chosen = qEnvironmentVariable(settingsFolderVariable);
     if (!chosen.isEmpty()) return chosen;
     if (QCoreApplication::instance()) {
@@ -206,6 +211,17 @@ QString defaultSettingsFolder() {
     // Not the per-program location: the window and the command line must find the same files.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("rc-kolvex-konfigurator"));
+}
+
+} // namespace
+
+QString defaultSettingsFolder() {
+    const QString folder = usualSettingsFolder();
+    return demoSettings ? QDir(folder).filePath(QLatin1String(demoSettingsSubfolder)) : folder;
+}
+
+void useDemoSettingsFolder(bool demo) {
+    demoSettings = demo;
 }
 
 namespace {

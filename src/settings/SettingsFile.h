@@ -57,6 +57,12 @@ QString settingsFilePath(const QString& folder, Generation generation);
 inline constexpr const char* settingsFolderVariable = "KOLVEX_SETTINGS_DIR";
 QString defaultSettingsFolder();
 
+// Demo runs keep settings files of their own, in a "demo" folder below the one above, so that trying
+// the demo never changes what the program loads for a real module. Chosen once at start, before any
+// settings file is read.
+inline constexpr const char* demoSettingsSubfolder = "demo";
+void useDemoSettingsFolder(bool demo);
+
 // The whole file into ini; a missing file gives empty text. Fails only for a file that is there but
 // cannot be read, so that a save never replaces what it could not read.
 FileResult readIniFile(const QString& path, IniText& ini);

@@ -245,5 +245,20 @@ TEST_F(SettingsFiles, SaveCreatesTheFolder) {
     EXPECT_EQ(loadConfiguration(folder, Generation::V30), initialConfiguration(Generation::V30));
 }
 
+TEST(SettingsFolder, TheDemoKeepsItsFilesBelowTheChosenFolder) {
+    const QByteArray before = qgetenv(settingsFolderVariable);
+    const bool wasSet = qEnvironmentVariableIsSet(settingsFolderVariable);
+    qputenv(settingsFolderVariable, "/some/where");
+    EXPECT_EQ(defaultSettingsFolder(), "/some/where");
+    useDemoSettingsFolder(true);
+    EXPECT_EQ(defaultSettingsFolder(), "/some/where/demo");
+    useDemoSettingsFolder(false);
+    EXPECT_EQ(defaultSettingsFolder(), "/some/where");
+    if (wasSet)
+        qputenv(settingsFolderVariable, before);
+    else
+        qunsetenv(settingsFolderVariable);
+}
+
 } // namespace
 } // namespace kolvex

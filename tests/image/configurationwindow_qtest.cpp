@@ -1,14 +1,17 @@
-#include "settings/SettingsFile.h"
 #include "app/ui/MainForm.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
 #include "image/ConfigurationSettings.h"
+#include "settings/SettingsFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -52,6 +55,7 @@ private slots:
     void writeRestartRead_data();
     void writeRestartRead();
     void statusBarShowsBarHint();
+    void demoKeepsTheRealSettingsApart();
 };
 
 void ConfigurationWindowTest::writeRestartRead_data() {
@@ -117,6 +121,39 @@ void ConfigurationWindowTest::statusBarShowsBarHint() {
     QApplication::sendEvent(bar, &enter);
     QCOMPARE(rig.window->statusBar()->currentMessage(),
              QStringLiteral("Nastavení meze kniplu pro stav Zapnuto - 1872us"));
+}
+
+void ConfigurationWindowTest::demoKeepsTheRealSettingsApart() {
+    QTemporaryDir settings;
+    const QString real = settingsFilePath(settings.path(), Generation::V40);
+    const QByteArray realText = "[Configuration]\nProgram=3\nNeutral=2\n";
+    {
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(realText);
+    }
+    useDemoSettingsFolder(true);
+    const auto realAgain = qScopeGuard([] { useDemoSettingsFolder(false); });
+    const QString demo = QDir(settings.path()).filePath(QStringLiteral("demo"));
+    {
+        WindowRig rig(Generation::V40, settings.path());
+        // The real file is not what the demo starts from.
+        QCOMPARE(rig.find<QComboBox>("cbProg40")->currentIndex(), 0);
+        QCOMPARE(rig.find<QComboBox>("cbNeutral40")->currentIndex(), 1);
+        QVERIFY(rig.start());
+        rig.find<QComboBox>("cbNeutral40")->setCurrentIndex(0);
+        QVERIFY(rig.press("btnWRTCFG40"));
+        QCOMPARE(rig.boxes.texts().back(), writtenText);
+    }
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), realText);
+    QCOMPARE(loadConfiguration(demo, Generation::V40).value("Neutral"), 0);
+    {
+        // The next demo run starts from what the demo wrote.
+        WindowRig rig(Generation::V40, settings.path());
+        QCOMPARE(rig.find<QComboBox>("cbNeutral40")->currentIndex(), 0);
+    }
 }
 
 QTEST_MAIN(ConfigurationWindowTest)
