@@ -8,13 +8,13 @@
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
-#include "pagekit/ui/PageWidgets.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
+#include "pagekit/ui/PageWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -98,6 +98,12 @@ TMainForm::TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions opti
     }
     linkPrompter_ = std::make_unique<QtPrompter>(*boxes_);
     runner_ = std::make_unique<LinkRunner>();
+    usbSettle_ = new QTimer(this);
+    usbSettle_->setObjectName(QStringLiteral("usbSettleTimer"));
+    usbSettle_->setSingleShot(true);
+    usbSettle_->setTimerType(Qt::PreciseTimer);
+    usbSettle_->setInterval(options_.usbSettleMs);
+    connect(usbSettle_, &QTimer::timeout, this, [this] { startSearch(false); });
     FormCreate();
     qApp->installEventFilter(this);
 }
@@ -291,6 +297,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     usbNotifier_.reset();
+    usbSettle_->stop();
     event->accept();
 }
 
@@ -351,11 +358,11 @@ void TMainForm::FindConverter() {
 }
 
 void TMainForm::UsbArrival() {
-    startSearch(false);
+    usbSettle_->start(); // restarted by every event of a burst
 }
 
 void TMainForm::UsbRemoval() {
-    startSearch(false);
+    usbSettle_->start();
 }
 
 void TMainForm::startSearch(bool startup) {
