@@ -3,6 +3,7 @@
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
 #include "image/ConfigurationSettings.h"
+#include "image/ui/ConfigurationPage.h"
 #include "settings/SettingsFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
@@ -56,6 +57,7 @@ private slots:
     void writeRestartRead();
     void statusBarShowsBarHint();
     void demoKeepsTheRealSettingsApart();
+    void oldV30FirmwareSavesTheControlsAsTheWriteLeftThem();
 };
 
 void ConfigurationWindowTest::writeRestartRead_data() {
@@ -154,6 +156,25 @@ void ConfigurationWindowTest::demoKeepsTheRealSettingsApart() {
         WindowRig rig(Generation::V40, settings.path());
         QCOMPARE(rig.find<QComboBox>("cbNeutral40")->currentIndex(), 0);
     }
+}
+
+void ConfigurationWindowTest::oldV30FirmwareSavesTheControlsAsTheWriteLeftThem() {
+    // Below firmware 5.0 a v3.0 module keeps its default stick limits: the identification at the
+    // start of the write sets the calibration list back to 0 and disables it, and the file must say so.
+    QTemporaryDir settings;
+    test::WindowRig rig("3.0", "4.9", {}, {}, true, settings.path());
+    QVERIFY(rig.start());
+    auto* calibration = rig.find<QComboBox>("cbCalKnipl30");
+    calibration->setCurrentIndex(1);
+    rig.find<QComboBox>("cbNeutral30")->setCurrentIndex(2);
+    QVERIFY(rig.press("btnWRTCFG30"));
+    QCOMPARE(rig.boxes.texts().back(), writtenText);
+    QCOMPARE(calibration->currentIndex(), 0);
+    QVERIFY(!calibration->isEnabled());
+    const ConfigValues saved = loadConfiguration(settings.path(), Generation::V30);
+    QCOMPARE(saved.value("CalStick"), 0);
+    QCOMPARE(saved.value("Neutral"), 2);
+    QVERIFY(saved == rig.find<ConfigurationPage>("tsKonfigurace30")->values());
 }
 
 QTEST_MAIN(ConfigurationWindowTest)
