@@ -1,3 +1,4 @@
+#include "settings/SettingsFile.h"
 #include "app/ui/MainForm.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
@@ -5,7 +6,6 @@
 #include "image/ConfigurationSettings.h"
 #include "image/ui/ConfigurationPage.h"
 #include "link/ResultMessages.h"
-#include "settings/SettingsFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
 

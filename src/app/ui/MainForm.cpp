@@ -8,13 +8,13 @@
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
-#include "pagekit/ui/PageWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "pagekit/ui/OperationHost.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
 #include "link/Port.h"
-#include "pagekit/ui/OperationHost.h"
 
 #include <QHash>
 #include <QMainWindow>

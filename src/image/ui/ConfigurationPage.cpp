@@ -1,10 +1,10 @@
 #include "image/ui/ConfigurationPage.h"
 
+#include "pagekit/ui/OperationHost.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "image/ui/NeutralBandBar.h"
-#include "pagekit/ui/OperationHost.h"
-#include "pagekit/ui/PageWidgets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
