@@ -21,6 +21,10 @@ public:
     explicit IniText(std::string_view text);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    bool hasSection(std::string_view section) const;
+    // Every section's name, and the keys of one section, in the file's order.
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
     // A decimal integer; fallback when the key is missing or its value is not a number.
     int readInt(std::string_view section, std::string_view key, int fallback) const;
 
