@@ -8,12 +8,17 @@
 
 namespace kolvex {
 
-inline constexpr int exitUsage = 64;       // a usage error
-inline constexpr int exitUnavailable = 69; // no usable converter or driver library
+// Exit statuses besides 0 and the result codes 20..34 of the module operations.
+inline constexpr int exitUsage = 64;              // a usage error, or an input file that cannot be used
+inline constexpr int exitVerifyMismatch = 65;     // a read-back differs from what was written
+inline constexpr int exitQuestionUnanswered = 66; // a question came up without a terminal and without --yes
+inline constexpr int exitUnavailable = 69;        // no usable converter or driver library
+inline constexpr int exitOutputFailed = 74;       // standard output or the module state could not be written
 
 struct CliOptions {
     std::vector<std::string> command; // "find", "identify", "config read", ...
     std::string driver;               // "", "d2xx", "serial" or "demo"
+    std::string port;                 // the serial driver's tty
     std::optional<DemoVersions> demo; // set when the virtual module is used
     std::string demoState;
     std::string settingsFile;
@@ -21,10 +26,12 @@ struct CliOptions {
     std::string presetFile;            // presets write / show
     std::string presetOut;             // presets read --out
     std::optional<std::string> effect; // presets write --effect
+    bool verify = false;               // read back after a write and compare
     bool trace = false;
     bool json = false;
-    bool verify = false; // read back after a write and compare
+    bool yes = false;
     bool help = false;
+    bool version = false;
 };
 
 struct CliParse {
@@ -35,5 +42,6 @@ struct CliParse {
 CliParse parseCliOptions(const std::vector<std::string>& args);
 
 std::string cliUsage();
+std::string cliVersion();
 
 } // namespace kolvex

@@ -1,6 +1,7 @@
 #include "cli/PresetCommands.h"
 
 #include "cli/Cli.h"
+#include "cli/CliReport.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
 #include "cli/WriteVerify.h"
@@ -135,78 +136,61 @@ void printGrid(std::ostream& out, const PresetGrid& grid, bool withLimits) {
     }
 }
 
-void printJson(std::ostream& out, const QJsonObject& object) {
-    out << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+void reportGrid(CliReport& report, const PresetGrid& grid, bool withLimits) {
+    printGrid(report.text(), grid, withLimits);
+    const QJsonObject object = gridJson(grid, withLimits);
+    for (auto it = object.begin(); it != object.end(); ++it)
+        report.data(it.key(), it.value());
 }
 
-// The result message: on standard error after data, on standard output otherwise; with --json in the
-// object.
-int finishPresets(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal,
-                  std::optional<QJsonObject> data = std::nullopt) {
+// Our refusal, or the operation's closing message with its result code.
+int finishPresets(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal) {
     const bool identified = outcome.identity && outcome.identity->inCommMode;
     if (outcome.resultCode == requestRefused || outcome.resultCode == verifyMismatch) {
-        if (!refusal.empty()) session.err() << "kolvex: " << refusal << "\n";
-        if (session.options().json && data) printJson(session.out(), *data);
-        session.finish(identified);
-        return outcome.resultCode == verifyMismatch ? exitVerifyMismatch : exitUsage;
+        if (!refusal.empty()) session.report().error(refusal);
+        return session.finish(identified,
+                              outcome.resultCode == verifyMismatch ? exitVerifyMismatch : exitUsage);
     }
-    const auto generation =
-        outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
-    const ResultMessage message = resultMessage(outcome.resultCode, generation);
-    if (session.options().json) {
-        QJsonObject object = data.value_or(QJsonObject{});
-        object["resultCode"] = outcome.resultCode;
-        object["message"] = QString::fromStdString(message.text);
-        printJson(session.out(), object);
-    } else if (data) {
-        session.err() << terminalText(message.text) << "\n";
-    } else {
-        session.out() << terminalText(message.text) << "\n";
-    }
-    session.finish(identified);
-    return cliExitStatus(outcome.resultCode);
+    session.report().resultCode(outcome.resultCode);
+    session.report().message(cliResultMessage(outcome));
+    return session.finish(identified, cliExitStatus(outcome.resultCode));
 }
 
 // ---- presets show ----
 
-int runShow(const CliOptions& options, std::ostream& out, std::ostream& err) {
+int runShow(const CliOptions& options, CliReport& report) {
     std::string error;
     const auto file = readPresetFileForCli(options.presetFile, error);
     if (!file) {
-        err << "kolvex: " << terminalText(error) << "\n";
+        report.error(terminalText(error));
         return exitUsage;
     }
     PresetGrid grid(file->generation);
     const PresetFileLoad load = applyPresetFile(file->bytes, grid);
     if (load.cellsRead < grid.cellCount())
-        err << "kolvex: the file holds " << load.cellsRead << " of " << grid.cellCount()
-            << " cells; the others are shown clear\n";
-    if (options.json)
-        printJson(out, gridJson(grid, false));
-    else
-        printGrid(out, grid, false);
+        report.note("the file holds " + std::to_string(load.cellsRead) + " of " +
+                    std::to_string(grid.cellCount()) + " cells; the others are shown clear");
+    reportGrid(report, grid, false);
     return 0;
 }
 
 // ---- presets read ----
 
-int runRead(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock) {
-    CliSession session(options, out, err, clock);
+int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    CliSession session(options, report, clock, terminal);
     if (!session.ok()) {
-        err << "kolvex: " << session.setupError() << "\n";
+        report.error(session.setupError());
         return exitUsage;
     }
     // An existing file is asked about before the module is touched.
-    if (!options.presetOut.empty() && QFileInfo::exists(QString::fromStdString(options.presetOut)) &&
-        !session.prompter().askYesNo(BoxKind::Warning,
-                                     overwriteQuestion(QString::fromStdString(options.presetOut)))) {
-        err << "kolvex: " << options.presetOut << " was left as it is; nothing was read\n";
-        return exitUsage;
+    const QString out = QString::fromStdString(options.presetOut);
+    if (!options.presetOut.empty() && QFileInfo::exists(out) &&
+        !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(out))) {
+        if (!session.prompter().questionUnanswered())
+            report.error(options.presetOut + " was left as it is; nothing was read");
+        return session.finish(false, exitUsage);
     }
-    if (!session.findConverter()) {
-        session.finish(false);
-        return exitUnavailable;
-    }
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
     std::optional<PresetGrid> grid;
     OperationContext context = session.context();
     const ModuleOperationOutcome outcome = runModuleOperation(
@@ -218,32 +202,32 @@ int runRead(const CliOptions& options, std::ostream& out, std::ostream& err, Clo
             if (code == presetsReadCode) grid = read;
             return code;
         });
-    if (!grid) return finishPresets(session, outcome, {});
-    if (!options.json) printGrid(session.out(), *grid, true);
-    const int status = finishPresets(session, outcome, {}, gridJson(*grid, true));
-    if (options.presetOut.empty()) return status;
+    if (grid) reportGrid(report, *grid, true);
+    const int status = finishPresets(session, outcome, {});
+    if (!grid || options.presetOut.empty() || status != 0) return status;
 
     // The file of the module's generation: its extension is added unless the name holds it.
-    const QString path = presetFileName(QString::fromStdString(options.presetOut), grid->generation());
+    const QString path = presetFileName(out, grid->generation());
     for (Generation other : allGenerations) {
-        const QString extension = q(presetLayout(other).fileExtension);
-        if (other != grid->generation() && path.endsWith(extension)) {
-            err << "kolvex: " << options.presetOut << " is a " << versionText(other)
-                << " preset file name, the module is " << versionText(grid->generation())
-                << "; nothing was saved\n";
+        if (other != grid->generation() && path.endsWith(q(presetLayout(other).fileExtension))) {
+            report.error(options.presetOut + " is a " + versionText(other) +
+                         " preset file name, the module is " + versionText(grid->generation()) +
+                         "; nothing was saved");
             return exitUsage;
         }
     }
     if (grid->timeAxe() > presetFileTimeAxeLimit &&
         !session.prompter().askYesNo(BoxKind::Warning, timeAxeTooLongQuestion(grid->timeAxe()))) {
-        err << "kolvex: nothing was saved\n";
+        if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
+        report.error("nothing was saved");
         return exitUsage;
     }
     if (const FileResult saved = savePresetFile(path, *grid); !saved) {
-        err << "kolvex: " << terminalText(std::string(presetSaveFailedText)) << " " << saved.error << "\n";
-        return exitCannotSave;
+        report.error(terminalText(std::string(presetSaveFailedText)) + " " + saved.error);
+        return exitOutputFailed;
     }
-    err << "kolvex: saved " << path.toStdString() << "\n";
+    report.data("savedFile", path);
+    report.note("saved " + path.toStdString());
     return status;
 }
 
@@ -407,22 +391,21 @@ bool requestIsWhole(const PresetWriteRequest& request, Generation g) {
     return whole;
 }
 
-int runWrite(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock) {
+int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
     PresetWriteRequest request;
     std::string error;
     if (!prepareWrite(options, request, error)) {
-        err << "kolvex: " << error << "\n";
+        report.error(error);
         return exitUsage;
     }
-    CliSession session(options, out, err, clock);
+    CliSession session(options, report, clock, terminal);
     if (!session.ok()) {
-        err << "kolvex: " << session.setupError() << "\n";
+        report.error(session.setupError());
         return exitUsage;
     }
-    if (!session.findConverter()) {
-        session.finish(false);
-        return exitUnavailable;
-    }
+    // A virtual module whose state cannot take the write is refused before anything is sent.
+    if (!session.stateCanBeSaved()) return session.finish(false, exitUsage);
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
     std::string refusal;
     std::optional<PresetGrid> written;
     OperationContext context = session.context();
@@ -454,18 +437,20 @@ int runWrite(const CliOptions& options, std::ostream& out, std::ostream& err, Cl
             if (!refusal.empty()) return verifyMismatch;
             return code;
         });
-    std::optional<QJsonObject> data;
-    if (written && options.json) data = gridJson(*written, true);
-    return finishPresets(session, outcome, refusal,
-                         outcome.resultCode == presetsWrittenCode ? std::nullopt : data);
+    if (written) {
+        const QJsonObject object = gridJson(*written, true);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            report.data(it.key(), it.value());
+    }
+    return finishPresets(session, outcome, refusal);
 }
 
 } // namespace
 
-int runPresetsCommand(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock) {
-    if (options.command[1] == "show") return runShow(options, out, err);
-    if (options.command[1] == "read") return runRead(options, out, err, clock);
-    return runWrite(options, out, err, clock);
+int runPresetsCommand(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    if (options.command[1] == "show") return runShow(options, report);
+    if (options.command[1] == "read") return runRead(options, report, clock, terminal);
+    return runWrite(options, report, clock, terminal);
 }
 
 } // namespace kolvex

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "cli/CliReport.h"
 #include "link/Clock.h"
 
-#include <ostream>
+#include <istream>
 
 namespace kolvex {
 
 // `kolvex presets read|write|show`.
-int runPresetsCommand(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock);
-
-// A preset file that could not be saved.
-inline constexpr int exitCannotSave = 73;
+// Returns the exit status; report.finish is the caller's.
+int runPresetsCommand(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal);
 
 } // namespace kolvex

@@ -14,7 +14,6 @@ namespace kolvex {
 // An operation body's code for a write the module confirmed but that reads back otherwise (or cannot
 // be read back); the command exits with exitVerifyMismatch.
 inline constexpr std::uint8_t verifyMismatchCode = 254;
-inline constexpr int exitVerifyMismatch = 65;
 
 // The image bytes a write sent, by address.
 using SentBytes = std::vector<std::pair<int, std::uint8_t>>;

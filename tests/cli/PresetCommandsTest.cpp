@@ -71,7 +71,7 @@ TEST(KolvexPresets, WriteThenReadInAnotherRunGivesBackWhatWasWritten) {
         if (g == Generation::V40) write.insert(write.end(), {"--set", "PWM_Min=30", "--set", "PWM_Max=70"});
         const CliRun written = runCli(write);
         ASSERT_EQ(written.status, 0) << written.err;
-        EXPECT_NE(written.out.find("Předvolby byly do RC Kolvex úspěšně zapsány !"), std::string::npos);
+        EXPECT_NE(written.err.find("Předvolby byly do RC Kolvex úspěšně zapsány !"), std::string::npos);
 
         const CliRun read = runCli({"presets", "read", demo, "--demo-state", state, "--json", "--out",
                                     folder.path(("out" + hw).c_str())});
@@ -195,10 +195,15 @@ TEST(KolvexPresets, PageChecksAndTheRelayQuestion) {
     for (int k = 1; k <= 40; ++k)
         fast.push_back("--set=ChB" + std::to_string(k) + "=" + (k % 4 == 1 ? "1" : "0"));
     const CliRun refused = runCli(fast);
-    EXPECT_EQ(refused.status, 64);
+    EXPECT_EQ(refused.status, 66);
     EXPECT_NE(refused.err.find("Příliš vysoká rychlost přepínání Relé !!!"), std::string::npos)
         << refused.err;
     EXPECT_EQ(refused.err.find("> WRITE"), std::string::npos);
+    // --yes answers it.
+    fast.push_back("--yes");
+    const CliRun answered = runCli(fast);
+    EXPECT_EQ(answered.status, 0) << answered.err;
+    EXPECT_NE(answered.err.find("> WRITE"), std::string::npos);
 }
 
 TEST(KolvexPresets, VerifyReadsBack) {
@@ -245,7 +250,11 @@ TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
         EXPECT_NE(run.err.find("> READ", run.err.find("> WRITE")), std::string::npos) << demo;
     }
     // Firmware below 5.0 on v3.0 cannot be read: the write is not verified.
-    const CliRun old = runCli({"config", "write", "--demo=3.0/4.9", "--set", "Neutral=2", "--verify"});
+    std::vector<std::string> args{"config", "write", "--demo=3.0/4.9", "--verify"};
+    for (const char* pair : {"Program=0", "Initialization=1", "InitFlash=1", "FailSafe=1", "CornerSpeed=1",
+                             "DelayWinkers=0", "ConfTrans=1", "Reverse=0", "Neutral=2"})
+        args.insert(args.end(), {"--set", pair});
+    const CliRun old = runCli(args);
     EXPECT_EQ(old.status, 65);
     EXPECT_NE(old.err.find("reading it back failed with result code 31"), std::string::npos) << old.err;
     const CliRun refused = runCli({"config", "read", "--demo", "--verify"});
