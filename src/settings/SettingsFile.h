@@ -53,9 +53,14 @@ QString settingsFilePath(const QString& folder, Generation generation);
 
 // The folder named by the environment variable KOLVEX_SETTINGS_DIR when it is set and not empty
 // (tests and portable set-ups keep their files apart with it); otherwise the program's folder when it
-// is writable, else the user's configuration folder. The window and the command line share it.
+// is writable and not the folder the programs are installed in, else the user's configuration folder.
+// The window and the command line share it.
 inline constexpr const char* settingsFolderVariable = "KOLVEX_SETTINGS_DIR";
 QString defaultSettingsFolder();
+
+// The choice behind defaultSettingsFolder: programFolder when it is writable and not installedFolder,
+// else the user's configuration folder.
+QString settingsFolderFor(const QString& programFolder, const QString& installedFolder);
 
 // The whole file into ini; a missing file gives empty text. Fails only for a file that is there but
 // cannot be read, so that a save never replaces what it could not read.
