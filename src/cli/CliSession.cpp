@@ -84,7 +84,10 @@ OperationContext CliSession::context() {
         trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "%9.1f ms ", (at - start_).count() / 1000.0);
-            err_ << stamp << (direction == TraceDirection::Sent ? "> " : "< ") << escapeBytes(bytes) << "\n";
+            const char* arrow = direction == TraceDirection::Sent       ? "> "
+                                : direction == TraceDirection::Received ? "< "
+                                                                        : "x "; // late input, dropped
+            err_ << stamp << arrow << escapeBytes(bytes) << "\n";
         };
     }
     return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
