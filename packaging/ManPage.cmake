@@ -71,7 +71,7 @@ string(APPEND page "The settings files shared with the window: the last configur
 string(APPEND page "A program started from a writable folder of its own keeps them there instead.\n")
 string(APPEND page ".TP\n\\fB70\\-kolvex\\-usblnk.rules\\fR\n")
 string(APPEND page "The udev rule, in the system's udev rules folder, that gives the logged\\-in user and the dialout group access to the converter.\n")
-string(APPEND page ".SH SEE ALSO\n\\fBudev\\fR(7)\n")
+string(APPEND page ".SH SEE ALSO\n\\fBkolvex\\-konfigurator\\fR(1), \\fBudev\\fR(7)\n")
 
 file(WRITE ${OUTPUT}.tmp "${page}")
 file(REMOVE ${OUTPUT})
