@@ -98,8 +98,10 @@ void CliSession::finish(bool moduleIdentified) {
         OperationContext end = context();
         sendEnd(end);
     }
-    if (demo_ && !demo_->saveState())
-        err_ << "the module state could not be saved to " << options_.demoState << "\n";
+    if (demo_) {
+        if (const FileResult saved = demo_->saveState(); !saved)
+            err_ << "kolvex: the module state could not be saved: " << saved.error << "\n";
+    }
 }
 
 } // namespace kolvex
