@@ -28,11 +28,17 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
     , driver_(clock)
     , converter_(driver_.addConverter(module_))
     , stateFile_(std::move(stateFile)) {
+    // An uploaded image lands beside the state, so a later run or a test can compare it.
+    if (!stateFile_.empty()) module_->setFirmwareFile(firmwareFileFor(stateFile_));
     std::error_code ec;
     if (!stateFile_.empty() && std::filesystem::exists(stateFile_, ec) && !module_->loadDump(stateFile_)) {
         stateOk_ = false;
         stateError_ = "the module state file " + stateFile_ + " is not an EEPROM dump of 768 bytes";
     }
+}
+
+std::string firmwareFileFor(const std::string& stateFile) {
+    return stateFile + ".firmware.bin";
 }
 
 bool DemoWorld::stateLoaded(std::string* error) const {

@@ -15,6 +15,7 @@ constexpr std::uint8_t SOH = 0x01;
 constexpr std::uint8_t EOT = 0x04;
 constexpr std::uint8_t ACK = 0x06;
 constexpr std::uint8_t NAK = 0x15;
+constexpr std::uint8_t CAN = 0x18;
 constexpr std::size_t xmodemBlockSize = 132;
 
 struct WriteTokens {
@@ -121,7 +122,9 @@ std::string VirtualModule::command(const std::string& line) {
         block_.clear();
         expectedBlock_ = 1;
         naksLeft_ = faults_.nakBurst;
+        blocksSeen_ = 0;
         firmware_.clear();
+        firmwareComplete_ = false;
         return std::string(1, static_cast<char>(NAK));
     }
     if (line == "END") {
@@ -172,10 +175,14 @@ std::string VirtualModule::writeFrame(const std::string& frame) {
 std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     if (block_.empty()) {
         if (byte == EOT) {
-            xmodem_ = false;
-            const std::string image(firmware_.begin(), firmware_.end());
-            if (const auto at = image.find("HW4.0FW"); at != std::string::npos) fw_ = image.substr(at + 7, 3);
+            endUpload();
+            if (faults_.eotUnanswered) return {};
             return std::string(1, static_cast<char>(ACK));
+        }
+        if (byte == CAN) {
+            // The sender broke off: what arrived stays for inspection, nothing is taken as firmware.
+            xmodem_ = false;
+            return {};
         }
         if (byte == SOH) block_.push_back(byte);
         return {};
@@ -183,8 +190,32 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     block_.push_back(byte);
     if (block_.size() < xmodemBlockSize) return {};
 
+    ++blocksSeen_;
+    const std::string usual = xmodemBlock();
+    const std::size_t scripted = static_cast<std::size_t>(blocksSeen_ - 1);
+    if (faults_.silentFromBlock > 0 && blocksSeen_ >= faults_.silentFromBlock) {
+        undoLastBlock();
+        return {};
+    }
+    if (scripted >= faults_.blockAnswers.size() || faults_.blockAnswers[scripted] == 'A') return usual;
+    undoLastBlock();
+    switch (faults_.blockAnswers[scripted]) {
+    case 'N':
+        return std::string(1, static_cast<char>(NAK));
+    case '0':
+        return std::string(1, '\0');
+    case '?':
+        return "?\x7F";
+    default:
+        return {};
+    }
+}
+
+// Judges the complete block in block_ as a checksum-mode receiver does and stores a new good one.
+std::string VirtualModule::xmodemBlock() {
     std::vector<std::uint8_t> block;
     block.swap(block_);
+    lastBlockStored_ = false;
     unsigned sum = 0;
     for (std::size_t i = 3; i < 131; ++i)
         sum += block[i];
@@ -200,7 +231,32 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     }
     firmware_.insert(firmware_.end(), block.begin() + 3, block.begin() + 131);
     ++expectedBlock_;
+    lastBlockStored_ = true;
     return ack;
+}
+
+// A block the sender never saw acknowledged is sent again; the receiver must not count it twice.
+void VirtualModule::undoLastBlock() {
+    if (!lastBlockStored_) return;
+    firmware_.resize(firmware_.size() - (xmodemBlockSize - 4));
+    --expectedBlock_;
+    lastBlockStored_ = false;
+}
+
+void VirtualModule::endUpload() {
+    xmodem_ = false;
+    firmwareComplete_ = true;
+    const std::string image(firmware_.begin(), firmware_.end());
+    if (const auto at = image.find("HW4.0FW"); at != std::string::npos) fw_ = image.substr(at + 7, 3);
+    if (firmwareFile_.empty()) return;
+    const std::string temporary = firmwareFile_ + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(image.data(), static_cast<std::streamsize>(image.size())) || !out.flush())
+            return;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, firmwareFile_, error);
 }
 
 bool VirtualModule::loadDump(const std::string& path) {
