@@ -132,6 +132,7 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
     if (timeouts != FtOk) {
         // The library's error box is the only message.
         D2xxReportStatus(context.prompter, "FT_SetTimeouts", timeouts);
+        operation.showResult = false;
         D2xxReportStatus(context.prompter, "FT_Close", port->close());
         return outcome;
     }
@@ -159,6 +160,7 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
         }
     }
 
+    if (outcome.cancelled) operation.showResult = false;
     D2xxReportStatus(context.prompter, "FT_SetTimeouts", port->setTimeouts(normalReadTimeoutMs, 1));
     D2xxReportStatus(context.prompter, "FT_Close", port->close());
     return outcome;

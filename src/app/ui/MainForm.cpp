@@ -339,7 +339,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
                       QApplication::restoreOverrideCursor();
                       if (outcome->identity) applyIdentity(*outcome->identity);
                       if (apply) apply(*outcome);
-                      ShowResult(*boxes_, outcome->resultCode, selectedGeneration());
+                      if (outcome->showResult) ShowResult(*boxes_, outcome->resultCode, selectedGeneration());
                       if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
                       finishOperation();
                   });
