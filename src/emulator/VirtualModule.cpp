@@ -123,6 +123,7 @@ std::string VirtualModule::command(const std::string& line) {
         expectedBlock_ = 1;
         naksLeft_ = faults_.nakBurst;
         blocksSeen_ = 0;
+        cancelSeen_ = false;
         firmware_.clear();
         firmwareComplete_ = false;
         return std::string(1, static_cast<char>(NAK));
@@ -179,11 +180,13 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte) {
             if (faults_.eotUnanswered) return {};
             return std::string(1, static_cast<char>(ACK));
         }
-        if (byte == CAN) {
-            // The sender broke off: what arrived stays for inspection, nothing is taken as firmware.
+        // Two CANs in a row: the sender broke off. What arrived stays for inspection.
+        if (byte == CAN && cancelSeen_) {
             xmodem_ = false;
+            cancelSeen_ = false;
             return {};
         }
+        cancelSeen_ = byte == CAN;
         if (byte == SOH) block_.push_back(byte);
         return {};
     }

@@ -97,6 +97,7 @@ private:
     int naksLeft_ = 0;
     int blocksSeen_ = 0;
     bool lastBlockStored_ = false;
+    bool cancelSeen_ = false;
     std::vector<std::uint8_t> firmware_;
     bool firmwareComplete_ = false;
     std::string firmwareFile_;
