@@ -1,10 +1,9 @@
 #include "emulator/VirtualModule.h"
 
 #include "link/Protocol.h"
+#include "settings/FileAccess.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace kolvex {
@@ -251,22 +250,13 @@ void VirtualModule::endUpload() {
     firmwareComplete_ = true;
     const std::string image(firmware_.begin(), firmware_.end());
     if (const auto at = image.find("HW4.0FW"); at != std::string::npos) fw_ = image.substr(at + 7, 3);
-    if (firmwareFile_.empty()) return;
-    const std::string temporary = firmwareFile_ + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(image.data(), static_cast<std::streamsize>(image.size())) || !out.flush())
-            return;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, firmwareFile_, error);
+    if (!firmwareFile_.empty())
+        replaceFile(QString::fromStdString(firmwareFile_),
+                    QByteArray(image.data(), static_cast<qsizetype>(image.size())));
 }
 
-bool VirtualModule::loadDump(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.size() != eepromSize * 3) return false;
+bool VirtualModule::loadDumpText(std::string_view content) {
+    if (content.size() != dumpSize) return false;
     std::array<std::uint8_t, eepromSize> loaded{};
     for (std::size_t i = 0; i < eepromSize; ++i) {
         const char* record = content.data() + 3 * i;
@@ -280,22 +270,13 @@ bool VirtualModule::loadDump(const std::string& path) {
     return true;
 }
 
-bool VirtualModule::saveDump(const std::string& path) const {
+std::string VirtualModule::dumpText() const {
     std::string content;
     for (std::uint8_t byte : eeprom_) {
         content += '\x02';
         content += hexPair(byte);
     }
-    // Written beside and renamed, so a crash never leaves half a module.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(content.data(), static_cast<std::streamsize>(content.size())) || !out.flush())
-            return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    return content;
 }
 
 } // namespace kolvex

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolvex {
@@ -68,8 +69,10 @@ public:
     void setFirmwareFile(std::string path) { firmwareFile_ = std::move(path); }
 
     // The EEPROM as a dump file: 256 records of 3 bytes (count, two hex characters).
-    bool loadDump(const std::string& path);
-    bool saveDump(const std::string& path) const;
+    static constexpr std::size_t dumpSize = eepromSize * 3;
+    std::string dumpText() const;
+    // False, changing nothing, unless text is a whole dump.
+    bool loadDumpText(std::string_view text);
 
 private:
     std::string command(const std::string& line);
