@@ -208,6 +208,8 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte) {
         return std::string(1, '\0');
     case '?':
         return "?\x7F";
+    case 'F':
+        return std::string(300, '\x15'); // a flood, of NAKs at that
     default:
         return {};
     }

@@ -24,7 +24,8 @@ struct ModuleFaults {
     int silentFromBlock = 0;         // firmware upload: no answer to the n-th block received and after
     bool eotUnanswered = false;      // firmware upload: EOT gets no answer (the image is kept)
     // Firmware upload: answers to the blocks received, in order, before the usual ones: 'A' as usual,
-    // 'N' NAK, '0' a NUL byte, '?' garbage, '-' none. A block not answered 'A' is not stored.
+    // 'N' NAK, '0' a NUL byte, '?' garbage, 'F' a flood of 300 bytes, '-' none. A block not
+    // answered 'A' is not stored.
     std::string blockAnswers;
 };
 

@@ -176,13 +176,15 @@ TEST(FirmwareUpload, NakAndNulAnswersAreCountedOthersAreNot) {
         {"?????????", 7, 14, 640},    // nine in a row are still within it
         {"??????????", 25, 10, 0},    // the tenth ends it
         {"NNN?????????N", 25, 13, 0}, // ...and so does a NAK after the unrecognised ones
+        {"FFFA", 7, -1, 640},         // a flood is no answer; its tail may spoil one more round
+        {"FFFFFFFFFF", 25, 10, 0},
     };
     for (const Case& c : cases) {
         VirtualRig rig;
         rig.module->faults().blockAnswers = c.script;
         const Upload done = upload(rig, FirmwareImage(imageBytes(600)));
         EXPECT_EQ(done.outcome.operation.resultCode, c.code) << c.script;
-        EXPECT_EQ(done.outcome.blockRounds, c.rounds) << c.script;
+        if (c.rounds >= 0) EXPECT_EQ(done.outcome.blockRounds, c.rounds) << c.script;
         EXPECT_EQ(rig.module->firmwareImage().size(), c.stored) << c.script;
         if (c.code == 7) EXPECT_EQ(rig.module->firmwareImage(), padded(imageBytes(600))) << c.script;
         EXPECT_EQ(rig.converter->lineSettings().readTimeoutMs, 350u) << c.script;
@@ -252,6 +254,7 @@ TEST(FirmwareUpload, HandshakeAndLinkFailures) {
         {"FWWRT answered otherwise", {hello, "OK\r"}, 23},
         {"FWWRT answered with NAK and more", {hello, "\x15\x15"}, 23},
         {"echo, NAK, then silence", {hello, "FWWRT\r\x15"}, 25},
+        {"a flood instead of NAK", {hello, std::string(70000, '\x15')}, 23},
     };
     for (const Case& c : cases) {
         ScriptedLineDriver driver;
