@@ -361,3 +361,33 @@ TEST(FirmwareUpload, TheDemoModuleKeepsTheImageBesideItsState) {
     EXPECT_EQ(kept, padded(image.bytes()));
     EXPECT_EQ(world.module().fwVersion(), "2.9");
 }
+
+TEST(FirmwareUpload, OnlyAnAcknowledgedEotIsSuccess) {
+    using kolvex::test::ScriptedLineDriver;
+    const std::string ack = "\x06";
+    struct Case {
+        const char* name;
+        std::string eotAnswer;
+        std::uint8_t code;
+    };
+    const Case cases[] = {
+        {"EOT echo then ACK", "\x04\x06", 7},
+        {"ACK alone", "\x06", 7},
+        {"none", "", 22},
+        {"NAK", "\x04\x15", 23},
+        {"ACK twice", "\x06\x06", 23},
+    };
+    for (const Case& c : cases) {
+        ScriptedLineDriver driver;
+        driver.script->replies = {"HW4.0FW2.5\r", "\x15", ack, ack, ack, c.eotAnswer};
+        VirtualClock clock;
+        kolvex::test::RecordingPrompter prompter;
+        OperationContext context{driver, clock, prompter, "KX_USBLNK v2.0", {}};
+        UploadControl control;
+        const FirmwareUploadOutcome outcome =
+            runFirmwareUpload(context, FirmwareImage(imageBytes(300)), control);
+        EXPECT_EQ(outcome.operation.resultCode, c.code) << c.name;
+        EXPECT_EQ(driver.script->writes.back(), "\x04") << c.name;
+        EXPECT_TRUE(outcome.operation.showResult) << c.name;
+    }
+}

@@ -205,3 +205,31 @@ TEST(ServiceWrite, AnswersTheModuleNeverGives) {
         EXPECT_EQ(driver.script->calls.back(), "close") << c.name;
     }
 }
+
+TEST(ServiceWrite, NothingIsSentWithoutTheRightModule) {
+    struct Case {
+        const char* name;
+        std::function<void(VirtualRig&)> setup;
+        Generation generation;
+        std::uint8_t code;
+    };
+    const Case cases[] = {
+        {"unplugged", [](VirtualRig& r) { r.converter->unplug(); }, Generation::V40, 24},
+        {"silent", [](VirtualRig& r) { r.module->faults().silent = true; }, Generation::V40, 20},
+        {"garbage", [](VirtualRig& r) { r.module->faults().garbage = true; }, Generation::V40, 20},
+        {"other generation", [](VirtualRig&) {}, Generation::V30, 30},
+    };
+    for (const Case& c : cases) {
+        VirtualRig rig;
+        c.setup(rig);
+        const auto before = rig.module->eeprom();
+        auto context = rig.context();
+        const ModuleOperationOutcome outcome =
+            runServiceWrite(context, c.generation, serviceWriteFrame(zeros(), c.generation).frame);
+        EXPECT_EQ(outcome.resultCode, c.code) << c.name;
+        const auto& frames = rig.module->receivedFrames();
+        EXPECT_EQ(std::find(frames.begin(), frames.end(), "WRITE"), frames.end()) << c.name;
+        EXPECT_EQ(rig.module->eeprom(), before) << c.name;
+        EXPECT_FALSE(rig.converter->isOpen()) << c.name;
+    }
+}
