@@ -15,6 +15,7 @@ class ServiceWindowTest final : public QObject {
 private slots:
     void serviceReadAndWriteThroughTheWindow();
     void firmwareUploadThroughTheWindow();
+    void closingMidUploadAsksThenEndsTheTransferAndCloses();
 };
 
 void ServiceWindowTest::serviceReadAndWriteThroughTheWindow() {
@@ -63,6 +64,38 @@ void ServiceWindowTest::firmwareUploadThroughTheWindow() {
     QVERIFY(!rig.window->moduleInCommMode());
     QVERIFY(rig.enabled("btnWriteFw")); // the image stays loaded
     QCOMPARE(rig.converter->lineSettings().readTimeoutMs, 350u);
+}
+
+void ServiceWindowTest::closingMidUploadAsksThenEndsTheTransferAndCloses() {
+    QTemporaryDir dir;
+    WindowRig rig("4.0", "2.5", {"gx"});
+    QVERIFY(rig.start());
+    const QString path = dir.filePath("big.bin");
+    QByteArray image(static_cast<int>(FirmwareImage::maximumSize), '\x44'); // thousands of blocks
+    image.replace(0, 10, "HW4.0FW2.8");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+    rig.find<FirmwarePage>("tsFirmware")->setFileChooser([&path](const QString&) { return path; });
+    rig.find<QAbstractButton>("btnOpenFw")->click();
+
+    rig.boxes.answers = {true, false, true}; // upload: yes; close: no, then yes
+    const int before = rig.finished->count();
+    rig.find<QAbstractButton>("btnWriteFw")->click();
+    QVERIFY(!rig.window->close()); // the upload runs on the link thread meanwhile
+    QCOMPARE(rig.boxes.texts().back(), std::string(closeDuringUploadQuestion));
+    rig.window->close();
+    QVERIFY(rig.waitFinished(before + 1));
+    QVERIFY(QTest::qWaitFor([&] { return !rig.window->isVisible(); }, 10000));
+    QVERIFY(!rig.module->firmwareComplete()); // broken off between two blocks
+    QVERIFY(rig.module->firmwareImage().size() < static_cast<std::size_t>(image.size()));
+    QVERIFY(!rig.converter->isOpen());
+    QCOMPARE(rig.converter->lineSettings().readTimeoutMs, 350u);
+    // No result message for a transfer the user ended; the upload cleared the communication mode,
+    // so no "END" either.
+    QCOMPARE(rig.boxes.texts().back(), std::string(closeDuringUploadQuestion));
+    QVERIFY(!rig.moduleGot("END"));
 }
 
 QTEST_MAIN(ServiceWindowTest)
