@@ -121,13 +121,11 @@ bool ServicePage::eventFilter(QObject* watched, QEvent* event) {
 bool ServicePage::StringGridKeyPress(const QString& text) {
     const int row = grid_->currentRow();
     const int column = grid_->currentColumn();
-    if (row < 1 || column < 1 || text.size() != 1 || text.at(0).unicode() > 0x7F) return false;
-    const int address = EepromTable::address(row, column);
-    EepromTable current = table();
-    const auto next = cellAfterKey(current.cell(address), text.at(0).toLatin1());
+    QTableWidgetItem* item = grid_->item(row, column);
+    if (row < 1 || column < 1 || !item || text.size() != 1 || text.at(0).unicode() > 0x7F) return false;
+    const auto next = cellAfterKey(item->text().toLatin1().toStdString(), text.at(0).toLatin1());
     if (!next) return false;
-    current.setCell(address, *next);
-    setTable(current);
+    item->setText(QString::fromLatin1(next->data(), static_cast<qsizetype>(next->size())));
     return true;
 }
 
