@@ -28,6 +28,7 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
     , driver_(clock)
     , converter_(driver_.addConverter(module_))
     , stateFile_(std::move(stateFile)) {
+    initialText_ = module_->dumpText();
     if (stateFile_.empty()) return;
     // An uploaded image lands beside the state, so a later run or a test can compare it.
     module_->setFirmwareFile(firmwareFileFor(stateFile_));
@@ -54,7 +55,7 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
                " bytes (256 records of 3 bytes)");
         return;
     }
-    loadedText_ = text;
+    initialText_ = text;
 }
 
 std::string firmwareFileFor(const std::string& stateFile) {
@@ -74,7 +75,7 @@ FileResult DemoWorld::stateReplaceable() const {
 FileResult DemoWorld::saveState() const {
     if (stateFile_.empty() || !stateOk_) return {};
     const std::string text = module_->dumpText();
-    if (loadedText_ && *loadedText_ == text) return {};
+    if (text == initialText_) return {};
     return replaceFile(QString::fromStdString(stateFile_),
                        QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
