@@ -31,7 +31,7 @@ inline constexpr std::uint32_t normalReadTimeoutMs = 350;
 inline constexpr int failedAnswerLimit = 3;
 // Answers in a row that are neither ACK, NAK nor NUL (none at all included) that end the transfer: a
 // module that stopped answering cannot keep it going for ever. A round takes 335 ms while the echo
-// comes back and 710 ms when not a byte does, so the transfer ends within about 3.4 s or 7.1 s.
+// comes back and 700 ms when not a byte does, so the transfer ends within about 3.4 s or 7 s.
 inline constexpr int unrecognisedAnswerLimit = 10;
 
 // "Write FW": open, 125 ms read time-out, identification (only no valid answer fails: 20), v4.0 only
