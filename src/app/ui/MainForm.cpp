@@ -355,10 +355,12 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
                       QApplication::restoreOverrideCursor();
                       if (outcome->identity) applyIdentity(*outcome->identity);
                       if (apply) apply(*outcome);
-                      ResultMessage message = resultMessage(outcome->resultCode, selectedGeneration());
-                      // The frame went out but its answer was lost: the module may hold the data.
-                      if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
-                      boxes_->showMessage(message.kind, message.text);
+                      if (outcome->showResult) {
+                          ResultMessage message = resultMessage(outcome->resultCode, selectedGeneration());
+                          // The frame went out but its answer was lost: the module may hold the data.
+                          if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
+                          boxes_->showMessage(message.kind, message.text);
+                      }
                       if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
                       finishOperation();
                   });
