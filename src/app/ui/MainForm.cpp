@@ -8,13 +8,13 @@
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
-#include "pagekit/ui/PageWidgets.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
+#include "pagekit/ui/PageWidgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -264,7 +264,8 @@ void TMainForm::FormShow() {
     // The effect pickers' close-up handlers once, so that they match the loaded presets.
     for (Generation generation : allGenerations)
         if (QWidget* presets = findChild<QWidget*>(suffixed("tsProgram", generation)))
-            QMetaObject::invokeMethod(presets, suffixed("cbVolbaRezimu", generation).append("CloseUp").toLatin1());
+            QMetaObject::invokeMethod(presets,
+                                      suffixed("cbVolbaRezimu", generation).append("CloseUp").toLatin1());
 }
 
 void TMainForm::FormActivate() {
@@ -552,6 +553,15 @@ void TMainForm::setDemoConverter(VirtualConverter* converter) {
         }
     });
     statusBar()->addPermanentWidget(plug);
+}
+
+void TMainForm::setDemoFaults(const QStringList& names) {
+    if (names.isEmpty()) return;
+    auto* label =
+        new QLabel(QStringLiteral("Demo poruchy: ") + names.join(QStringLiteral(", ")), statusBar());
+    label->setObjectName(QStringLiteral("demoFaultsLabel"));
+    label->setToolTip(QStringLiteral("Ukázkový režim: virtuální modul předvádí tyto poruchy."));
+    statusBar()->addPermanentWidget(label);
 }
 
 } // namespace kolvex

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "pagekit/ui/OperationHost.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
 #include "link/Port.h"
+#include "pagekit/ui/OperationHost.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -67,6 +67,8 @@ public:
 
     // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
     void setDemoConverter(VirtualConverter* converter);
+    // Demo mode: the faults the virtual module shows, by their names, in the status bar.
+    void setDemoFaults(const QStringList& names);
 
 public slots:
     // A USB device arrived or left: search again once the events have settled (and after the running
