@@ -87,6 +87,7 @@ int main(int argc, char* argv[]) {
     if (demo) {
         window.setDemoConverter(&demo->converter());
         window.setDemoFaults(options.demoFaults);
+        window.scheduleDemoUnplug(options.faults.unplugAfterMs);
     }
 
     if (!options.screenshotsDir.isEmpty()) {

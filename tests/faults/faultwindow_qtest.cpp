@@ -14,6 +14,7 @@ class FaultWindowTest : public QObject {
 
 private slots:
     void demoModeShowsTheActiveFaults();
+    void theUnplugFaultPullsTheConverterAsTheSwitchWould();
     void aFailedWriteRestoresTheButtonsAndLeavesTheSettings_data();
     void aFailedWriteRestoresTheButtonsAndLeavesTheSettings();
 };
@@ -32,6 +33,21 @@ void FaultWindowTest::demoModeShowsTheActiveFaults() {
     test::WindowRig plain;
     plain.window->setDemoFaults({});
     QVERIFY(!plain.window->findChild<QLabel*>("demoFaultsLabel"));
+}
+
+void FaultWindowTest::theUnplugFaultPullsTheConverterAsTheSwitchWould() {
+    test::WindowRig rig;
+    rig.window->setDemoConverter(rig.converter.get());
+    QVERIFY(rig.start());
+    QCOMPARE(rig.text("ftName40"), QStringLiteral("KX_USBLNK"));
+    rig.window->scheduleDemoUnplug(20);
+    auto* plug = rig.find<QAbstractButton>("demoConverterSwitch");
+    QTRY_VERIFY(!plug->isChecked());
+    QVERIFY(!rig.converter->plugged());
+    // The removal is reported: the search runs again and finds nothing.
+    QVERIFY(rig.waitFinished(2));
+    QVERIFY(rig.text("ftName40") != QStringLiteral("KX_USBLNK"));
+    QVERIFY(!rig.enabled("btnREADCFG40"));
 }
 
 void FaultWindowTest::aFailedWriteRestoresTheButtonsAndLeavesTheSettings_data() {

@@ -553,6 +553,12 @@ void TMainForm::setDemoConverter(VirtualConverter* converter) {
         }
     });
     statusBar()->addPermanentWidget(plug);
+    demoSwitch_ = plug;
+}
+
+void TMainForm::scheduleDemoUnplug(int ms) {
+    if (!demoSwitch_ || ms < 0) return;
+    QTimer::singleShot(ms, demoSwitch_, [plug = demoSwitch_] { plug->setChecked(false); });
 }
 
 void TMainForm::setDemoFaults(const QStringList& names) {

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QMainWindow>
 
+class QAbstractButton;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +71,9 @@ public:
     void setDemoConverter(VirtualConverter* converter);
     // Demo mode: the faults the virtual module shows, by their names, in the status bar.
     void setDemoFaults(const QStringList& names);
+    // Demo mode: the converter is pulled after ms as a user would pull it (the switch follows and a
+    // removal is reported), ms counted from now.
+    void scheduleDemoUnplug(int ms);
 
 public slots:
     // A USB device arrived or left: search again once the events have settled (and after the running
@@ -91,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractButton* demoSwitch_ = nullptr;
+
     void FormCreate();
     void FormShow();
     void FormActivate();
