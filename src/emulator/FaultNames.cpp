@@ -105,14 +105,25 @@ std::string applyFaultName(ModuleFaults& faults, std::string_view text) {
 }
 
 std::string faultNamesHelp() {
+    // Under the option that takes them: names indented, meanings in a column, long ones wrapped.
+    constexpr std::size_t column = 28;
+    constexpr std::size_t width = 100;
     std::string help;
     for (const FaultName& entry : faultNames) {
-        std::string usage(entry.name);
-        if (entry.takes == Takes::Number) usage += "=N";
-        if (entry.takes == Takes::Moment) usage += "@MS";
-        if (entry.takes == Takes::Script) usage += "=LETTERS";
-        usage.resize(std::max<std::size_t>(usage.size() + 2, 28), ' ');
-        help += "  " + usage + std::string(entry.meaning) + "\n";
+        std::string line = "    " + std::string(entry.name);
+        if (entry.takes == Takes::Number) line += "=N";
+        if (entry.takes == Takes::Moment) line += "@MS";
+        if (entry.takes == Takes::Script) line += "=LETTERS";
+        line.resize(std::max(line.size() + 2, column), ' ');
+        std::string_view meaning = entry.meaning;
+        while (line.size() + meaning.size() > width) {
+            const std::size_t cut = meaning.rfind(' ', width - line.size());
+            if (cut == std::string_view::npos || cut == 0) break;
+            help += line + std::string(meaning.substr(0, cut)) + "\n";
+            line.assign(column, ' ');
+            meaning.remove_prefix(cut + 1);
+        }
+        help += line + std::string(meaning) + "\n";
     }
     return help;
 }
