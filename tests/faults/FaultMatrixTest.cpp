@@ -15,17 +15,16 @@
 #include "service/ServiceOperations.h"
 #include "support/RecordingPrompter.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <fstream>
-#include <functional>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 using namespace kolvex;
