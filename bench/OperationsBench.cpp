@@ -1,0 +1,214 @@
+// Every module operation against the virtual module at 9600 Bd on the real clock, next to the
+// protocol's own time: the same operation on a virtual clock, where only the pauses, polls, read
+// time-outs and wire time the protocol fixes take time. Prints one markdown table row per operation
+// (v4.0, and v3.0 and v5.0 where their timeline differs); CPU is process CPU time over wall time.
+#include "emulator/VirtualClock.h"
+#include "emulator/VirtualConverter.h"
+#include "image/ConfigurationOperations.h"
+#include "link/Clock.h"
+#include "presets/PresetOperations.h"
+#include "service/FirmwareUpload.h"
+#include "service/ServiceOperations.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace kolvex;
+
+namespace {
+
+class SilentPrompter final : public Prompter {
+public:
+    void showMessage(BoxKind, const std::string& text) override {
+        std::fprintf(stderr, "box: %s\n", text.c_str());
+    }
+    bool askYesNo(BoxKind, const std::string&) override { return false; }
+};
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+std::string firmwareFor(Generation generation) {
+    return generation == Generation::V30 ? "5.1" : generation == Generation::V40 ? "2.5" : "1.2";
+}
+
+// A module and its converter as the converter search leaves them, on the given clock.
+struct Rig {
+    Rig(Clock& clock, Generation generation)
+        : clock(clock)
+        , module(std::make_shared<VirtualModule>(std::string(hardwareVersion(generation)),
+                                                 firmwareFor(generation)))
+        , driver(clock)
+        , converter(driver.addConverter(module)) {
+        std::unique_ptr<Port> setup;
+        driver.openByDescription(converter->identity().description, setup);
+        setup->setBaudRate(9600);
+        setup->setTimeouts(350, 1);
+        setup->setDataCharacteristics(8, 0, 0);
+        setup->setFlowControl(0, 0x11, 0x13);
+        setup->close();
+    }
+    OperationContext context() {
+        return OperationContext{driver, clock, prompter, converter->identity().description, {}};
+    }
+
+    Clock& clock;
+    SilentPrompter prompter;
+    std::shared_ptr<VirtualModule> module;
+    VirtualDriver driver;
+    std::shared_ptr<VirtualConverter> converter;
+};
+
+// What the writes send: what the module's reads give back, so that a write changes nothing.
+struct Inputs {
+    ConfigValues values;
+    PresetGrid grid;
+    std::string serviceFrame;
+};
+
+Inputs inputsFor(Generation generation) {
+    VirtualClock clock;
+    Rig rig(clock, generation);
+    auto context = rig.context();
+    Inputs inputs;
+    if (auto read = runConfigurationRead(context, generation); read.values) inputs.values = *read.values;
+    if (auto read = runPresetRead(context, generation); read.grid) inputs.grid = *read.grid;
+    if (auto read = runServiceRead(context, generation, EepromTable{}); read.table)
+        inputs.serviceFrame = serviceWriteFrame(*read.table, generation).frame;
+    return inputs;
+}
+
+FirmwareImage firmware32k() {
+    std::vector<std::uint8_t> bytes(32 * 1024, 0x5A);
+    const std::string signature = "HW4.0FW2.6";
+    std::copy(signature.begin(), signature.end(), bytes.begin());
+    return FirmwareImage(bytes);
+}
+
+struct Operation {
+    const char* name;
+    std::uint8_t expected; // the result code of success
+    bool v40only;
+    std::function<std::uint8_t(OperationContext&, Generation, const Inputs&)> run;
+};
+
+const std::vector<Operation>& operations() {
+    static const FirmwareImage image = firmware32k();
+    static const std::vector<Operation> table{
+        {"identify", 10, false,
+         [](OperationContext& c, Generation, const Inputs&) { return autodetect(c).resultCode; }},
+        {"config read", 1, false,
+         [](OperationContext& c, Generation g, const Inputs&) {
+             return runConfigurationRead(c, g).operation.resultCode;
+         }},
+        {"config write", 2, false,
+         [](OperationContext& c, Generation, const Inputs& in) {
+             return runConfigurationWrite(c, in.values).resultCode;
+         }},
+        {"presets read", 3, false,
+         [](OperationContext& c, Generation g, const Inputs&) {
+             return runPresetRead(c, g).operation.resultCode;
+         }},
+        {"presets write", 4, false,
+         [](OperationContext& c, Generation, const Inputs& in) {
+             return runPresetWrite(c, in.grid).resultCode;
+         }},
+        {"eeprom read (service read)", 5, false,
+         [](OperationContext& c, Generation g, const Inputs&) {
+             return runServiceRead(c, g, EepromTable{}).operation.resultCode;
+         }},
+        {"eeprom write (service write)", 6, false,
+         [](OperationContext& c, Generation g, const Inputs& in) {
+             return runServiceWrite(c, g, in.serviceFrame).resultCode;
+         }},
+        {"firmware upload 32 KiB", 7, true,
+         [](OperationContext& c, Generation, const Inputs&) {
+             UploadControl control;
+             return runFirmwareUpload(c, image, control).operation.resultCode;
+         }},
+    };
+    return table;
+}
+
+struct Run {
+    std::uint8_t code = 0;
+    double ms = 0; // on the run's own clock
+    double cpuMs = 0;
+};
+
+Run runOnce(Clock& clock, const Operation& operation, Generation generation, const Inputs& inputs) {
+    Rig rig(clock, generation);
+    auto context = rig.context();
+    Run run;
+    const double cpuBefore = cpuMs();
+    const auto start = clock.now();
+    run.code = operation.run(context, generation, inputs);
+    run.ms = std::chrono::duration<double, std::milli>(clock.now() - start).count();
+    run.cpuMs = cpuMs() - cpuBefore;
+    return run;
+}
+
+const char* label(Generation generation) {
+    return generation == Generation::V30 ? "v3.0" : generation == Generation::V40 ? "v4.0" : "v5.0";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Short operations run several times on the real clock; the table shows the median.
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    Inputs inputs[3];
+    for (const Generation g : allGenerations)
+        inputs[static_cast<int>(g)] = inputsFor(g);
+
+    std::printf("| operation | wall ms | protocol ms | ratio | CPU %% |\n");
+    std::printf("|---|---:|---:|---:|---:|\n");
+    std::fflush(stdout);
+    int failures = 0;
+    for (const Operation& operation : operations()) {
+        VirtualClock v40Clock;
+        const Run v40 = runOnce(v40Clock, operation, Generation::V40, inputs[1]);
+        for (const Generation g : {Generation::V40, Generation::V30, Generation::V50}) {
+            if (operation.v40only && g != Generation::V40) continue;
+            const Inputs& in = inputs[static_cast<int>(g)];
+            VirtualClock virtualClock;
+            const Run timeline = g == Generation::V40 ? v40 : runOnce(virtualClock, operation, g, in);
+            if (g != Generation::V40 && timeline.code == v40.code && std::fabs(timeline.ms - v40.ms) < 0.5)
+                continue; // the same timeline as v4.0's
+            std::vector<Run> runs;
+            SystemClock systemClock;
+            const int n = operation.v40only ? 1 : repeats;
+            for (int i = 0; i < n; ++i)
+                runs.push_back(runOnce(systemClock, operation, g, in));
+            double wallSum = 0, cpuSum = 0;
+            bool ok = timeline.code == operation.expected;
+            for (const Run& r : runs) {
+                wallSum += r.ms;
+                cpuSum += r.cpuMs;
+                ok = ok && r.code == operation.expected;
+            }
+            std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
+            const double wall = runs[runs.size() / 2].ms;
+            std::printf("| %s %s | %.1f | %.1f | %.4f | %.2f |\n", operation.name, label(g), wall,
+                        timeline.ms, wall / timeline.ms, 100.0 * cpuSum / wallSum);
+            std::fflush(stdout);
+            if (!ok) {
+                std::fprintf(stderr,
+                             "%s %s: result code %d on the virtual clock, %d on the real one (want %d)\n",
+                             operation.name, label(g), timeline.code, runs.front().code, operation.expected);
+                ++failures;
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

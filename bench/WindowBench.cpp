@@ -1,0 +1,233 @@
+// The window as `kolvex-konfigurator --demo gx` builds it, on the real clock: start-up to first
+// paint, resident memory, idle CPU, CPU while an operation waits on the link thread, and the longest
+// stretch the event loop spent without coming back to wait (its longest stall) during a configuration
+// read and during a 32 KiB firmware upload. Runs on whatever platform QT_QPA_PLATFORM names.
+#include "app/ui/MainForm.h"
+#include "emulator/DemoWorld.h"
+#include "link/Clock.h"
+#include "service/ui/FirmwarePage.h"
+#include "settings/SettingsFile.h"
+
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+using namespace kolvex;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double msSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Says yes to every question (the upload's) and keeps the last message for the check.
+class YesPrompter final : public Prompter {
+public:
+    void showMessage(BoxKind, const std::string& text) override { last = text; }
+    bool askYesNo(BoxKind, const std::string&) override { return true; }
+    std::string last;
+};
+
+// The first paint of any widget.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(SteadyClock::time_point start)
+        : start_(start) {}
+    double firstPaintMs = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (firstPaintMs < 0 && event->type() == QEvent::Paint) firstPaintMs = msSince(start_);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SteadyClock::time_point start_;
+};
+
+// The event loop's busy stretches: from waking up to going back to wait. The longest is the longest
+// time the window could not answer input or paint.
+class StallWatch {
+public:
+    explicit StallWatch(QAbstractEventDispatcher* dispatcher) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
+            if (!awake_) {
+                awake_ = true;
+                since_ = SteadyClock::now();
+                ++wakeups_;
+            }
+        });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+            if (awake_) longest_ = std::max(longest_, msSince(since_));
+            awake_ = false;
+        });
+    }
+    void reset() {
+        longest_ = 0;
+        wakeups_ = 0;
+        awake_ = false;
+    }
+    double longestMs() const { return longest_; }
+    long wakeups() const { return wakeups_; }
+
+private:
+    bool awake_ = false;
+    SteadyClock::time_point since_;
+    double longest_ = 0;
+    long wakeups_ = 0;
+};
+
+// Runs the event loop until the window reports the operation finished (or limitMs passes).
+bool waitFinished(TMainForm& window, int limitMs) {
+    QEventLoop loop;
+    bool finished = false;
+    auto connection = QObject::connect(&window, &TMainForm::operationFinished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return finished;
+}
+
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Measured {
+    bool ok = false;
+    double wallMs = 0;
+    double cpuPercent = 0;
+    double stallMs = 0;
+    long wakeups = 0;
+};
+
+Measured pressAndWait(TMainForm& window, StallWatch& stalls, const char* button, int limitMs) {
+    auto* target = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
+    Measured m;
+    if (target == nullptr || !target->isEnabled()) {
+        std::fprintf(stderr, "%s is missing or disabled\n", button);
+        return m;
+    }
+    stalls.reset();
+    const double cpuBefore = cpuMs();
+    const auto start = SteadyClock::now();
+    target->click();
+    m.ok = waitFinished(window, limitMs);
+    m.wallMs = msSince(start);
+    m.cpuPercent = 100.0 * (cpuMs() - cpuBefore) / m.wallMs;
+    m.stallMs = stalls.longestMs();
+    m.wakeups = stalls.wakeups();
+    return m;
+}
+
+void useFontWithDiacritics(QApplication& app) {
+    const QString family = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::families().contains(family)) return;
+    QFont font(family);
+    font.setPointSize(8);
+    app.setFont(font);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const auto start = SteadyClock::now();
+    // The settings files of the run stay in a folder of its own.
+    QTemporaryDir settings;
+    qputenv(settingsFolderVariable, settings.path().toLocal8Bit());
+
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(icons);
+    useFontWithDiacritics(app);
+    PaintWatch paints(start);
+    app.installEventFilter(&paints);
+
+    SystemClock clock;
+    useDemoSettingsFolder(true);
+    DemoWorld demo(clock, DemoVersions{"4.0", "2.5"});
+    YesPrompter boxes;
+    TMainForm window(demo.driver(), clock, MainFormOptions{{QStringLiteral("gx")}, true, &boxes});
+    window.setDemoConverter(&demo.converter());
+    window.show();
+    if (!waitFinished(window, 20000)) {
+        std::fprintf(stderr, "the start-up search did not finish\n");
+        return 1;
+    }
+    const double startupSearchMs = msSince(start);
+    app.removeEventFilter(&paints);
+    idle(1000); // settled
+    const long rssKiB = residentKiB();
+
+    StallWatch stalls(QAbstractEventDispatcher::instance());
+    const double idleCpuBefore = cpuMs();
+    const auto idleStart = SteadyClock::now();
+    idle(10000);
+    const double idleCpu = 100.0 * (cpuMs() - idleCpuBefore) / msSince(idleStart);
+
+    const Measured read = pressAndWait(window, stalls, "btnREADCFG40", 20000);
+    const bool readOk = read.ok;
+
+    // The upload reads its image through the page's file chooser.
+    QByteArray bytes(32 * 1024, '\x5A');
+    bytes.replace(0, 10, "HW4.0FW2.6");
+    const QString imagePath = settings.filePath(QStringLiteral("fw.bin"));
+    QFile file(imagePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
+    file.close();
+    auto* firmware = window.findChild<FirmwarePage*>(QStringLiteral("tsFirmware"));
+    if (firmware == nullptr) return 1;
+    firmware->setFileChooser([&imagePath](const QString&) { return imagePath; });
+    firmware->btnOpenFwClick();
+    const Measured upload = pressAndWait(window, stalls, "btnWriteFw", 300000);
+    const bool uploadOk = upload.ok && boxes.last.find("úspěšně") != std::string::npos;
+
+    std::printf("\nWindow (%s platform, demo module v4.0):\n\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("- start-up to first paint: %.0f ms (from main; start-up search done at %.0f ms)\n",
+                paints.firstPaintMs, startupSearchMs);
+    std::printf("- resident memory after start-up: %.1f MB\n", static_cast<double>(rssKiB) / 1024.0);
+    std::printf("- idle CPU over 10 s: %.3f %%\n", idleCpu);
+    std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
+                "a 32 KiB firmware upload (%.0f ms)\n",
+                read.cpuPercent, read.wallMs, upload.cpuPercent, upload.wallMs);
+    std::printf("- longest event-loop stall: %.1f ms during the configuration read (%ld wake-ups), %.1f ms "
+                "during the firmware upload (%ld wake-ups)\n",
+                read.stallMs, read.wakeups, upload.stallMs, upload.wakeups);
+    if (!readOk || !uploadOk) {
+        std::fprintf(stderr, "an operation failed: %s\n", boxes.last.c_str());
+        return 1;
+    }
+    return 0;
+}
