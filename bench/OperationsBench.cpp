@@ -71,6 +71,8 @@ struct Rig {
 
 // What the writes send: what the module's reads give back, so that a write changes nothing.
 struct Inputs {
+    explicit Inputs(Generation generation)
+        : grid(generation) {}
     ConfigValues values;
     PresetGrid grid;
     std::string serviceFrame;
@@ -80,7 +82,7 @@ Inputs inputsFor(Generation generation) {
     VirtualClock clock;
     Rig rig(clock, generation);
     auto context = rig.context();
-    Inputs inputs;
+    Inputs inputs(generation);
     if (auto read = runConfigurationRead(context, generation); read.values) inputs.values = *read.values;
     if (auto read = runPresetRead(context, generation); read.grid) inputs.grid = *read.grid;
     if (auto read = runServiceRead(context, generation, EepromTable{}); read.table)
@@ -167,9 +169,8 @@ const char* label(Generation generation) {
 int main(int argc, char** argv) {
     // Short operations run several times on the real clock; the table shows the median.
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    Inputs inputs[3];
-    for (const Generation g : allGenerations)
-        inputs[static_cast<int>(g)] = inputsFor(g);
+    const Inputs inputs[3] = {inputsFor(Generation::V30), inputsFor(Generation::V40),
+                              inputsFor(Generation::V50)};
 
     std::printf("| operation | wall ms | protocol ms | ratio | CPU %% |\n");
     std::printf("|---|---:|---:|---:|---:|\n");

@@ -1,7 +1,7 @@
 // The window as `kolvex-konfigurator --demo gx` builds it, on the real clock: start-up to first
 // paint, resident memory, idle CPU, CPU while an operation waits on the link thread, and the longest
-// stretch the event loop spent without coming back to wait (its longest stall) during a configuration
-// read and during a 32 KiB firmware upload. Runs on whatever platform QT_QPA_PLATFORM names.
+// stall of the event loop during a configuration read and during a 32 KiB firmware upload. Runs on
+// whatever platform QT_QPA_PLATFORM names.
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
@@ -9,7 +9,6 @@
 #include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -74,36 +74,37 @@ private:
     SteadyClock::time_point start_;
 };
 
-// The event loop's busy stretches: from waking up to going back to wait. The longest is the longest
-// time the window could not answer input or paint.
-class StallWatch {
+// The event loop's longest stall: a precise timer on the window's thread ticks every few ms, and the
+// longest gap between two ticks, less the interval, is the longest time the loop could not answer
+// input or paint. It wakes the loop itself, so the CPU figures are taken in runs without it.
+class StallProbe {
 public:
-    explicit StallWatch(QAbstractEventDispatcher* dispatcher) {
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] {
-            if (!awake_) {
-                awake_ = true;
-                since_ = SteadyClock::now();
-                ++wakeups_;
-            }
-        });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
-            if (awake_) longest_ = std::max(longest_, msSince(since_));
-            awake_ = false;
+    static constexpr int intervalMs = 4;
+
+    StallProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(intervalMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = SteadyClock::now();
+            if (ticks_++ > 0)
+                longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() -
+                                                  intervalMs);
+            last_ = now;
         });
     }
-    void reset() {
+    void start() {
         longest_ = 0;
-        wakeups_ = 0;
-        awake_ = false;
+        ticks_ = 0;
+        timer_.start();
     }
+    void stop() { timer_.stop(); }
     double longestMs() const { return longest_; }
-    long wakeups() const { return wakeups_; }
 
 private:
-    bool awake_ = false;
-    SteadyClock::time_point since_;
+    QTimer timer_;
+    SteadyClock::time_point last_;
     double longest_ = 0;
-    long wakeups_ = 0;
+    long ticks_ = 0;
 };
 
 // Runs the event loop until the window reports the operation finished (or limitMs passes).
@@ -131,25 +132,27 @@ struct Measured {
     double wallMs = 0;
     double cpuPercent = 0;
     double stallMs = 0;
-    long wakeups = 0;
 };
 
-Measured pressAndWait(TMainForm& window, StallWatch& stalls, const char* button, int limitMs) {
+// With a probe, the stall is measured; without, the CPU figure is the window's own.
+Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, int limitMs) {
     auto* target = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
     Measured m;
     if (target == nullptr || !target->isEnabled()) {
         std::fprintf(stderr, "%s is missing or disabled\n", button);
         return m;
     }
-    stalls.reset();
+    if (probe != nullptr) probe->start();
     const double cpuBefore = cpuMs();
     const auto start = SteadyClock::now();
     target->click();
     m.ok = waitFinished(window, limitMs);
     m.wallMs = msSince(start);
     m.cpuPercent = 100.0 * (cpuMs() - cpuBefore) / m.wallMs;
-    m.stallMs = stalls.longestMs();
-    m.wakeups = stalls.wakeups();
+    if (probe != nullptr) {
+        probe->stop();
+        m.stallMs = probe->longestMs();
+    }
     return m;
 }
 
@@ -191,14 +194,15 @@ int main(int argc, char* argv[]) {
     idle(1000); // settled
     const long rssKiB = residentKiB();
 
-    StallWatch stalls(QAbstractEventDispatcher::instance());
     const double idleCpuBefore = cpuMs();
     const auto idleStart = SteadyClock::now();
     idle(10000);
     const double idleCpu = 100.0 * (cpuMs() - idleCpuBefore) / msSince(idleStart);
 
-    const Measured read = pressAndWait(window, stalls, "btnREADCFG40", 20000);
-    const bool readOk = read.ok;
+    StallProbe probe;
+    const Measured read = pressAndWait(window, nullptr, "btnREADCFG40", 20000);
+    const Measured readStall = pressAndWait(window, &probe, "btnREADCFG40", 20000);
+    const bool readOk = read.ok && readStall.ok;
 
     // The upload reads its image through the page's file chooser.
     QByteArray bytes(32 * 1024, '\x5A');
@@ -211,8 +215,11 @@ int main(int argc, char* argv[]) {
     if (firmware == nullptr) return 1;
     firmware->setFileChooser([&imagePath](const QString&) { return imagePath; });
     firmware->btnOpenFwClick();
-    const Measured upload = pressAndWait(window, stalls, "btnWriteFw", 300000);
-    const bool uploadOk = upload.ok && boxes.last.find("úspěšně") != std::string::npos;
+    const Measured upload = pressAndWait(window, nullptr, "btnWriteFw", 300000);
+    bool uploadOk = upload.ok && boxes.last.find("úspěšně") != std::string::npos;
+    boxes.last.clear();
+    const Measured uploadStall = pressAndWait(window, &probe, "btnWriteFw", 300000);
+    uploadOk = uploadOk && uploadStall.ok && boxes.last.find("úspěšně") != std::string::npos;
 
     std::printf("\nWindow (%s platform, demo module v4.0):\n\n", qPrintable(QGuiApplication::platformName()));
     std::printf("- start-up to first paint: %.0f ms (from main; start-up search done at %.0f ms)\n",
@@ -222,9 +229,9 @@ int main(int argc, char* argv[]) {
     std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
                 "a 32 KiB firmware upload (%.0f ms)\n",
                 read.cpuPercent, read.wallMs, upload.cpuPercent, upload.wallMs);
-    std::printf("- longest event-loop stall: %.1f ms during the configuration read (%ld wake-ups), %.1f ms "
-                "during the firmware upload (%ld wake-ups)\n",
-                read.stallMs, read.wakeups, upload.stallMs, upload.wakeups);
+    std::printf("- longest event-loop stall (%d ms timer, lateness of its worst tick): %.1f ms during a "
+                "configuration read, %.1f ms during a 32 KiB firmware upload\n",
+                StallProbe::intervalMs, readStall.stallMs, uploadStall.stallMs);
     if (!readOk || !uploadOk) {
         std::fprintf(stderr, "an operation failed: %s\n", boxes.last.c_str());
         return 1;
