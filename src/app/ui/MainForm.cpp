@@ -12,9 +12,11 @@
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
+#include "examples/ui/LightingExamples.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
+#include "simulation/ui/PlaybackDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,6 +135,11 @@ void TMainForm::FormCreate() {
     }
     settingsPages(Generation::V40)->setTabVisible(firmwarePageIndex, false);
     setInitialCommButtons(this);
+
+    playback_ = new PlaybackDriver(this);
+    playback_->bindPages(this);
+    examples_ = new LightingExamples(this, *playback_);
+    examples_->bindPages(this);
 }
 
 void TMainForm::buildPages() {

@@ -18,7 +18,9 @@ class QLabel;
 
 namespace kolvex {
 
+class LightingExamples;
 class LinkRunner;
+class PlaybackDriver;
 class QtPrompter;
 class TUsbClass;
 class VirtualConverter;
@@ -60,6 +62,10 @@ public:
     TUsbClass* usbNotifier() const { return usbNotifier_.get(); }
     // The start-up notice's result once it has closed (2 when a converter turned up meanwhile).
     std::optional<int> startupNoticeResult() const { return startupNoticeResult_; }
+
+    // The playback of the three presets and the two lighting-examples windows (hidden at start).
+    PlaybackDriver* playback() const { return playback_; }
+    LightingExamples* lightingExamples() const { return examples_; }
 
     // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
     void setDemoConverter(VirtualConverter* converter);
@@ -116,6 +122,8 @@ private:
     std::unique_ptr<TUsbClass> usbNotifier_;
 
     QTabWidget* pcChoose_ = nullptr;
+    PlaybackDriver* playback_ = nullptr;
+    LightingExamples* examples_ = nullptr;
     CommandLineModes modes_;
 
     int converterIndex_ = -1;
