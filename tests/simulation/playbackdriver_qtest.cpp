@@ -1,0 +1,200 @@
+#include "simulation/Playback.h"
+#include "simulation/ui/PlaybackDriver.h"
+#include "simulation/ui/ThhALed.h"
+
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+using namespace kolvex;
+
+namespace {
+
+// A preset page as the playback finds it: a PlaybackSource named tsProgramNN holding LedNN_r and
+// TrackBarNN.
+class FakePresetPage final : public QWidget, public PlaybackSource {
+public:
+    FakePresetPage(Generation g, QWidget* parent)
+        : QWidget(parent) {
+        const QString suffix = QLatin1String(nameSuffix(g).data(), 2);
+        setObjectName(QStringLiteral("tsProgram") + suffix);
+        for (int r = 1; r <= playbackOutputs(g); ++r) {
+            auto* led = new ThhALed(this);
+            led->setObjectName(QStringLiteral("Led%1_%2").arg(suffix).arg(r));
+            led->setLEDStyle(ThhALed::LEDLarge);
+            led->setBordered(false);
+            led->setBlink(false);
+            led->setTrueColor(QColor(0, 0, 255));
+            led->setBorderColor(Qt::white);
+            leds.push_back(led);
+        }
+        trackBar = new QSlider(Qt::Horizontal, this);
+        trackBar->setObjectName(QStringLiteral("TrackBar") + suffix);
+        trackBar->setRange(0, 19);
+    }
+    std::uint8_t columnBits(int column) const override { return grid.columnBits(column); }
+    int timeStepMs() const override { return grid.timeStepMs(); }
+    BrightnessFields brightness() const override { return grid.brightness(); }
+
+    GridPlaybackSource grid;
+    std::vector<ThhALed*> leds;
+    QSlider* trackBar;
+};
+
+struct Rig {
+    Rig() {
+        for (Generation g : allGenerations)
+            pages.push_back(new FakePresetPage(g, &window));
+        driver.bindPages(&window);
+    }
+    FakePresetPage& page(Generation g) { return *pages[static_cast<std::size_t>(g)]; }
+    void tick(Generation g) {
+        g == Generation::V30 ? driver.Timer30Timer()
+                             : (g == Generation::V40 ? driver.Timer40Timer() : driver.Timer50Timer());
+    }
+    QWidget window;
+    std::vector<FakePresetPage*> pages;
+    PlaybackDriver driver;
+};
+
+int totalDraws(const std::vector<ThhALed*>& leds) {
+    int sum = 0;
+    for (const ThhALed* led : leds)
+        sum += led->drawRequests();
+    return sum;
+}
+
+} // namespace
+
+class PlaybackDriverTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Three timers run from the start at 50 ms; each follows its own page's step, the columns go on.
+    void timers() {
+        PlaybackDriver bare;
+        for (Generation g : allGenerations) {
+            QTimer* timer = bare.timer(g);
+            QCOMPARE(timer->objectName(), QStringLiteral("Timer") + QLatin1String(nameSuffix(g).data(), 2));
+            QVERIFY(timer->isActive());
+            QCOMPARE(timer->interval(), 50);
+        }
+
+        Rig rig;
+        rig.page(Generation::V40).grid.setTimeStep(100);
+        rig.driver.setTimeStep(Generation::V40, 100);
+        QCOMPARE(rig.driver.timer(Generation::V40)->interval(), 100);
+        QCOMPARE(rig.driver.timer(Generation::V30)->interval(), 50);
+        for (int i = 0; i < 5; ++i)
+            rig.tick(Generation::V40);
+        rig.page(Generation::V40).grid.setTimeStep(500); // the page changed its step mid-loop
+        rig.tick(Generation::V40);
+        QCOMPARE(rig.driver.column(Generation::V40), 6);
+        QCOMPARE(rig.driver.timer(Generation::V40)->interval(), 500);
+        QVERIFY(rig.driver.timer(Generation::V40)->isActive());
+        QCOMPARE(rig.driver.column(Generation::V30), 0);
+        rig.driver.setTimeStep(Generation::V50, 0); // never a spinning timer
+        QCOMPARE(rig.driver.timer(Generation::V50)->interval(), shortestPlaybackStepMs);
+    }
+
+    // The real timers tick on their own (an event loop, no fixed sleep).
+    void timersRun() {
+        PlaybackDriver driver;
+        QSignalSpy ticked(&driver, &PlaybackDriver::ticked);
+        QVERIFY(QTest::qWaitFor([&] { return ticked.count() >= 3; }, 3000));
+    }
+
+    // A tick: slider, LEDs output by output, then the mirror, which sees the LEDs already set.
+    void tickOrder() {
+        Rig rig;
+        FakePresetPage& page = rig.page(Generation::V30);
+        page.grid.setColumn(1, 0b0101);
+        page.grid.setColumn(2, 0b1010);
+        std::vector<std::uint8_t> mirrored;
+        rig.driver.setMirror(Generation::V30, [&](std::uint8_t outputs) {
+            std::uint8_t shown = 0;
+            for (int r = 0; r < 4; ++r)
+                if (page.leds[static_cast<std::size_t>(r)]->Value())
+                    shown |= static_cast<std::uint8_t>(1u << r);
+            QCOMPARE(shown, outputs);
+            mirrored.push_back(outputs);
+        });
+        rig.tick(Generation::V30);
+        QCOMPARE(page.trackBar->value(), 1);
+        QCOMPARE(mirrored, std::vector<std::uint8_t>{0b0101});
+        page.trackBar->setValue(15); // dragged by the user: the next tick puts it back
+        rig.tick(Generation::V30);
+        QCOMPARE(page.trackBar->value(), 2);
+        QCOMPARE(mirrored, (std::vector<std::uint8_t>{0b0101, 0b1010}));
+        QVERIFY(!page.leds[0]->Value());
+        QVERIFY(page.leds[1]->Value());
+    }
+
+    // A full grid keeps every LED lit and draws nothing after the first tick; an empty one nothing at all.
+    void unchangedColumnsCostNoDrawing() {
+        Rig rig;
+        for (Generation g : allGenerations)
+            rig.page(g).grid = GridPlaybackSource::full(g, 50);
+        rig.page(Generation::V50).grid = GridPlaybackSource();
+        for (Generation g : allGenerations)
+            rig.tick(g);
+        std::vector<int> draws;
+        for (Generation g : allGenerations)
+            draws.push_back(totalDraws(rig.page(g).leds));
+        for (int tick = 0; tick < 40; ++tick)
+            for (Generation g : allGenerations)
+                rig.tick(g);
+        for (Generation g : allGenerations) {
+            QCOMPARE(totalDraws(rig.page(g).leds), draws[static_cast<std::size_t>(g)]);
+            for (const ThhALed* led : rig.page(g).leds)
+                QCOMPARE(led->Value(), g != Generation::V50);
+        }
+    }
+
+    // v4.0 modes 1 and 2 recolour outputs 1 and 2 column by column; the other modes leave them.
+    void brightnessRamp() {
+        Rig rig;
+        FakePresetPage& page = rig.page(Generation::V40);
+        page.grid = GridPlaybackSource::full(Generation::V40, 50, {1, 0, 100});
+        std::vector<std::pair<QColor, QColor>> colours;
+        for (int tick = 0; tick < 20; ++tick) {
+            rig.tick(Generation::V40);
+            colours.emplace_back(page.leds[0]->TrueColor(), page.leds[1]->TrueColor());
+            QCOMPARE(page.leds[2]->TrueColor(), QColor(0, 0, 255));
+        }
+        // tick 20 shows column 0, tick 10 column 10, tick 9 column 9
+        QCOMPARE(colours[19], std::pair(QColor(162, 162, 255), QColor(0, 0, 255)));
+        QCOMPARE(colours[8], std::pair(QColor(0, 0, 255), QColor(162, 162, 255)));
+        QCOMPARE(colours[9], std::pair(QColor(0, 0, 255), QColor(162, 162, 255)));
+        QCOMPARE(colours[18], colours[19]);
+        QVERIFY(page.leds[0]->Value());
+
+        page.grid.setBrightness({2, 0, 100});
+        for (int tick = 0; tick < 20; ++tick) {
+            rig.tick(Generation::V40);
+            QCOMPARE(page.leds[0]->TrueColor(), page.leds[1]->TrueColor());
+        }
+
+        page.grid.setBrightness({4, 0, 100});
+        page.leds[0]->setTrueColor(QColor(10, 10, 255));
+        for (int tick = 0; tick < 5; ++tick)
+            rig.tick(Generation::V40);
+        QCOMPARE(page.leds[0]->TrueColor(), QColor(10, 10, 255));
+    }
+
+    // An LED or slider that goes away between ticks is skipped.
+    void vanishedWidgets() {
+        Rig rig;
+        FakePresetPage& page = rig.page(Generation::V50);
+        page.grid = GridPlaybackSource::full(Generation::V50, 50);
+        delete page.leds[1];
+        delete page.trackBar;
+        rig.tick(Generation::V50);
+        QVERIFY(page.leds[0]->Value());
+    }
+};
+
+QTEST_MAIN(PlaybackDriverTest)
+#include "playbackdriver_qtest.moc"
