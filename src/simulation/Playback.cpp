@@ -25,6 +25,39 @@ std::optional<RampColours> brightnessRamp(int pwm, int column) {
     return colours;
 }
 
+namespace {
+
+// (v, v, 255): full blue at 0, paler (dimmer) as v grows.
+Rgb dimmedBlue(int v) {
+    const auto level = static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+    return {level, level, 255};
+}
+
+} // namespace
+
+PreviewColours brightnessPreview(int pwm, int p) {
+    switch (pwm) {
+    case 0:
+        return {dimmedBlue(0), dimmedBlue(0)};
+    case 3:
+        return {dimmedBlue(stickPositions - p), dimmedBlue(stickPositions - p)};
+    case 4: {
+        // Counter-running: below the middle only output 1 dims, above it only output 2; both full at the
+        // middle.
+        PreviewColours colours;
+        if (p <= stickPositions / 2) colours.led1 = dimmedBlue(stickPositions - 2 * p);
+        if (p >= stickPositions / 2) colours.led2 = dimmedBlue(2 * p - stickPositions);
+        return colours;
+    }
+    case 5: {
+        const int v = p <= stickPositions / 2 ? 2 * p : 2 * (stickPositions - p);
+        return {dimmedBlue(v), dimmedBlue(v)};
+    }
+    default:
+        return {};
+    }
+}
+
 PlaybackStep PlaybackChannel::tick(const PlaybackSource* source) {
     SimColumn_ = SimColumn_ >= playbackColumns - 1 ? 0 : static_cast<std::uint8_t>(SimColumn_ + 1);
     PlaybackStep step;

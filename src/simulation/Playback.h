@@ -89,6 +89,15 @@ struct RampColours {
 // other modes leave the colours to the brightness preview.
 std::optional<RampColours> brightnessRamp(int pwm, int column);
 
+// On-colours of outputs 1 and 2 that the brightness preview sets: for mode 0 full blue, for the
+// transmitter modes 3..5 from the stick position (0..160); an empty side is left as it is.
+struct PreviewColours {
+    std::optional<Rgb> led1;
+    std::optional<Rgb> led2;
+};
+inline constexpr int stickPositions = 160;
+PreviewColours brightnessPreview(int pwm, int stickPosition);
+
 // What one tick shows.
 struct PlaybackStep {
     int column = 0;

@@ -110,3 +110,29 @@ TEST(PlaybackChannel, RampOnlyOnV40InTheAutomaticModes) {
         EXPECT_FALSE(v40manual.tick(&manual).ramp);
     }
 }
+
+struct PreviewCase {
+    int pwm, position;
+    std::optional<int> led1, led2; // v of (v, v, 255); empty: left alone
+};
+
+// The transmitter modes follow the stick; mode 0 is full blue; the automatic modes are the ramp's.
+TEST(BrightnessPreview, StickPositions) {
+    const PreviewCase cases[] = {
+        {0, 0, 0, 0},      {0, 120, 0, 0},  {3, 0, 160, 160},  {3, 160, 0, 0},    {3, 40, 120, 120},
+        {4, 80, 0, 0},     {4, 0, 160, {}}, {4, 40, 80, {}},   {4, 160, {}, 160}, {4, 120, {}, 80},
+        {5, 80, 160, 160}, {5, 0, 0, 0},    {5, 81, 158, 158}, {5, 160, 0, 0},    {1, 50, {}, {}},
+        {2, 50, {}, {}},   {6, 50, {}, {}}, {-1, 50, {}, {}},
+    };
+    const auto blue = [](std::optional<int> v) -> std::optional<Rgb> {
+        if (!v) return std::nullopt;
+        const auto level = static_cast<std::uint8_t>(*v);
+        return Rgb{level, level, 255};
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.pwm << " at " << c.position);
+        const PreviewColours colours = brightnessPreview(c.pwm, c.position);
+        EXPECT_EQ(colours.led1, blue(c.led1));
+        EXPECT_EQ(colours.led2, blue(c.led2));
+    }
+}

@@ -1,5 +1,6 @@
 #include "simulation/Playback.h"
 #include "simulation/ui/PlaybackDriver.h"
+#include "simulation/ui/PlaybackWidgets.h"
 #include "simulation/ui/ThhALed.h"
 
 #include <QSlider>
@@ -21,19 +22,10 @@ public:
         : QWidget(parent) {
         const QString suffix = QLatin1String(nameSuffix(g).data(), 2);
         setObjectName(QStringLiteral("tsProgram") + suffix);
-        for (int r = 1; r <= playbackOutputs(g); ++r) {
-            auto* led = new ThhALed(this);
-            led->setObjectName(QStringLiteral("Led%1_%2").arg(suffix).arg(r));
-            led->setLEDStyle(ThhALed::LEDLarge);
-            led->setBordered(false);
-            led->setBlink(false);
-            led->setTrueColor(QColor(0, 0, 255));
-            led->setBorderColor(Qt::white);
-            leds.push_back(led);
-        }
-        trackBar = new QSlider(Qt::Horizontal, this);
-        trackBar->setObjectName(QStringLiteral("TrackBar") + suffix);
-        trackBar->setRange(0, 19);
+        QList<ThhALed*> created;
+        createOutputLeds(g, this, &created);
+        leds.assign(created.begin(), created.end());
+        trackBar = createTimeBaseSlider(g, this);
     }
     std::uint8_t columnBits(int column) const override { return grid.columnBits(column); }
     int timeStepMs() const override { return grid.timeStepMs(); }
@@ -72,6 +64,29 @@ int totalDraws(const std::vector<ThhALed*>& leds) {
 class PlaybackDriverTest : public QObject {
     Q_OBJECT
 private slots:
+    // The LEDs and slider a preset page places beside its grid, found by the playback by name.
+    void pageWidgets() {
+        Rig rig;
+        for (Generation g : allGenerations) {
+            const FakePresetPage& page = rig.page(g);
+            QCOMPARE(int(page.leds.size()), playbackOutputs(g));
+            for (std::size_t r = 0; r < page.leds.size(); ++r) {
+                const ThhALed* led = page.leds[r];
+                QCOMPARE(led->objectName(),
+                         QStringLiteral("Led%1_%2").arg(QLatin1String(nameSuffix(g).data(), 2)).arg(r + 1));
+                QCOMPARE(led->LEDStyle(), ThhALed::LEDLarge);
+                QVERIFY(!led->Bordered() && !led->Blink() && !led->Value());
+                QCOMPARE(led->TrueColor(), QColor(0, 0, 255));
+                QCOMPARE(led->BorderColor(), QColor(255, 255, 255));
+            }
+            QCOMPARE(page.trackBar->maximum(), 19);
+            QCOMPARE(
+                page.trackBar->toolTip(),
+                QStringLiteral("Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
+            QCOMPARE(rig.driver.source(g), static_cast<const PlaybackSource*>(&page));
+        }
+    }
+
     // Three timers run from the start at 50 ms; each follows its own page's step, the columns go on.
     void timers() {
         PlaybackDriver bare;
