@@ -84,7 +84,10 @@ OperationContext CliSession::context() {
         trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "%9.1f ms ", (at - start_).count() / 1000.0);
-            err_ << stamp << (direction == TraceDirection::Sent ? "> " : "< ") << escapeBytes(bytes) << "\n";
+            const char* arrow = direction == TraceDirection::Sent       ? "> "
+                                : direction == TraceDirection::Received ? "< "
+                                                                        : "x "; // late input, dropped
+            err_ << stamp << arrow << escapeBytes(bytes) << "\n";
         };
     }
     return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
@@ -95,8 +98,10 @@ void CliSession::finish(bool moduleIdentified) {
         OperationContext end = context();
         sendEnd(end);
     }
-    if (demo_ && !demo_->saveState())
-        err_ << "the module state could not be saved to " << options_.demoState << "\n";
+    if (demo_) {
+        if (const FileResult saved = demo_->saveState(); !saved)
+            err_ << "kolvex: the module state could not be saved: " << saved.error << "\n";
+    }
 }
 
 } // namespace kolvex

@@ -1,6 +1,6 @@
 #include "emulator/DemoWorld.h"
 
-#include <filesystem>
+#include <QFileInfo>
 
 namespace kolvex {
 
@@ -28,11 +28,31 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
     , driver_(clock)
     , converter_(driver_.addConverter(module_))
     , stateFile_(std::move(stateFile)) {
-    std::error_code ec;
-    if (!stateFile_.empty() && std::filesystem::exists(stateFile_, ec) && !module_->loadDump(stateFile_)) {
+    if (stateFile_.empty()) return;
+    const QString path = QString::fromStdString(stateFile_);
+    const QFileInfo info(path);
+    const auto refuse = [&](std::string error) {
         stateOk_ = false;
-        stateError_ = "the module state file " + stateFile_ + " is not an EEPROM dump of 768 bytes";
+        stateError_ = "the module state file " + std::move(error);
+    };
+    if (!info.exists() && !info.isSymLink()) {
+        if (!QFileInfo(info.absolutePath()).isDir())
+            refuse(stateFile_ + " cannot be created: its folder does not exist");
+        return;
     }
+    // Anything but a whole dump is refused before it is read: a folder, a FIFO, /dev/zero, a big file.
+    QByteArray content;
+    if (const FileResult read = readBoundedFile(path, VirtualModule::dumpSize, content); !read) {
+        refuse(read.error + " (an EEPROM dump of " + std::to_string(VirtualModule::dumpSize) + " bytes)");
+        return;
+    }
+    const std::string text(content.constData(), static_cast<std::size_t>(content.size()));
+    if (!module_->loadDumpText(text)) {
+        refuse(stateFile_ + " is not an EEPROM dump of " + std::to_string(VirtualModule::dumpSize) +
+               " bytes (256 records of 3 bytes)");
+        return;
+    }
+    loadedText_ = text;
 }
 
 bool DemoWorld::stateLoaded(std::string* error) const {
@@ -40,8 +60,17 @@ bool DemoWorld::stateLoaded(std::string* error) const {
     return stateOk_;
 }
 
-bool DemoWorld::saveState() const {
-    return stateFile_.empty() || module_->saveDump(stateFile_);
+FileResult DemoWorld::stateReplaceable() const {
+    if (stateFile_.empty()) return {};
+    return checkReplaceable(QString::fromStdString(stateFile_));
+}
+
+FileResult DemoWorld::saveState() const {
+    if (stateFile_.empty() || !stateOk_) return {};
+    const std::string text = module_->dumpText();
+    if (loadedText_ && *loadedText_ == text) return {};
+    return replaceFile(QString::fromStdString(stateFile_),
+                       QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace kolvex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/VirtualConverter.h"
+#include "settings/FileAccess.h"
 
 #include <memory>
 #include <optional>
@@ -25,15 +26,21 @@ public:
     VirtualConverter& converter() { return *converter_; }
     VirtualModule& module() { return *module_; }
 
-    // False (and the reason in error) when the state file exists but cannot be used.
+    // False (and the reason, naming the file, in error) when the state file cannot be used: it is not
+    // a regular file or not a whole EEPROM dump, or its folder does not exist.
     bool stateLoaded(std::string* error = nullptr) const;
-    bool saveState() const;
+    // Whether saveState() could replace the file (see checkReplaceable); true without a state file.
+    FileResult stateReplaceable() const;
+    // Writes the module's EEPROM back when it changed since it was loaded, or when the file did not
+    // exist yet. A failure leaves the old file as it was.
+    FileResult saveState() const;
 
 private:
     std::shared_ptr<VirtualModule> module_;
     VirtualDriver driver_;
     std::shared_ptr<VirtualConverter> converter_;
     std::string stateFile_;
+    std::optional<std::string> loadedText_; // the file as loaded; none when it did not exist
     bool stateOk_ = true;
     std::string stateError_;
 };

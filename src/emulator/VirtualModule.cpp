@@ -3,8 +3,6 @@
 #include "link/Protocol.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace kolvex {
@@ -203,11 +201,8 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     return ack;
 }
 
-bool VirtualModule::loadDump(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (content.size() != eepromSize * 3) return false;
+bool VirtualModule::loadDumpText(std::string_view content) {
+    if (content.size() != dumpSize) return false;
     std::array<std::uint8_t, eepromSize> loaded{};
     for (std::size_t i = 0; i < eepromSize; ++i) {
         const char* record = content.data() + 3 * i;
@@ -221,22 +216,13 @@ bool VirtualModule::loadDump(const std::string& path) {
     return true;
 }
 
-bool VirtualModule::saveDump(const std::string& path) const {
+std::string VirtualModule::dumpText() const {
     std::string content;
     for (std::uint8_t byte : eeprom_) {
         content += '\x02';
         content += hexPair(byte);
     }
-    // Written beside and renamed, so a crash never leaves half a module.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(content.data(), static_cast<std::streamsize>(content.size())) || !out.flush())
-            return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    return !error;
+    return content;
 }
 
 } // namespace kolvex

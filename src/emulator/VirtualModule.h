@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolvex {
@@ -57,8 +58,10 @@ public:
     const std::vector<std::uint8_t>& firmwareImage() const { return firmware_; }
 
     // The EEPROM as a dump file: 256 records of 3 bytes (count, two hex characters).
-    bool loadDump(const std::string& path);
-    bool saveDump(const std::string& path) const;
+    static constexpr std::size_t dumpSize = eepromSize * 3;
+    std::string dumpText() const;
+    // False, changing nothing, unless text is a whole dump.
+    bool loadDumpText(std::string_view text);
 
 private:
     std::string command(const std::string& line);

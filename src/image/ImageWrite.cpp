@@ -32,7 +32,8 @@ std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::str
     } else {
         link.delay(writeReadyPauseMs);
     }
-    if (!link.sendText(frame)) return transferToConverterFailed;
+    // The frame continues the "WRITE" request: what the module said to "WRITE" is judged with it.
+    if (!link.sendText(frame, FrameExchange::Waiting::Keep)) return transferToConverterFailed;
     const std::uint8_t code = judgeWriteReply(generation, link.readReply(), successCode);
     if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
     return code;

@@ -26,11 +26,51 @@ bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, in
     return false;
 }
 
-bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t length) {
-    std::array<std::uint8_t, 256> copy{};
+namespace {
+
+// "HW" + three characters + "FW" + three characters + CR, the module's identification answer.
+constexpr std::size_t identificationAnswerLength = 11;
+
+bool identificationAnswerAt(std::string_view bytes, std::size_t at) {
+    return bytes.size() - at >= identificationAnswerLength && bytes.substr(at, 2) == "HW" &&
+           bytes.substr(at + 5, 2) == "FW" && bytes[at + 10] == '\r';
+}
+
+} // namespace
+
+std::string FrameExchange::dropLateIdentificationAnswers(std::string& bytes) {
+    std::string dropped;
+    for (std::size_t at = 0; lateIdentificationAnswers_ > 0 && at < bytes.size();) {
+        if (!identificationAnswerAt(bytes, at)) {
+            ++at;
+            continue;
+        }
+        dropped += bytes.substr(at, identificationAnswerLength);
+        bytes.erase(at, identificationAnswerLength);
+        --lateIdentificationAnswers_;
+    }
+    return dropped;
+}
+
+void FrameExchange::dropWaitingInput() {
+    std::uint32_t queued = 0;
+    if (port_.getQueueStatus(queued) != FtOk || queued == 0) return;
+    std::vector<std::uint8_t> stale(queued);
+    std::uint32_t got = 0;
+    if (port_.read(stale.data(), queued, got) != FtOk) return;
+    std::string bytes(reinterpret_cast<const char*>(stale.data()), std::min(got, queued));
+    if (trace_) trace_(TraceDirection::Dropped, clock_.now(), bytes);
+    dropLateIdentificationAnswers(bytes);
+}
+
+bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t length, Waiting waiting) {
+    // The second piece of a long frame reaches two bytes past its end.
+    std::array<std::uint8_t, maxFrameLength + 2> copy{};
     std::copy_n(source.begin(), std::min<std::size_t>(source.size(), copy.size()), copy.begin());
 
     delay(framePauseMs);
+    // An answer that came too late for its own request must not pass for the answer to this one.
+    if (waiting == Waiting::Drop) dropWaitingInput();
     if (length < longFramePiece) return writePiece(copy.data(), length, 1);
 
     if (!writePiece(copy.data(), longFramePiece, 2)) return false;
@@ -38,9 +78,15 @@ bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t
     return writePiece(copy.data() + longFramePiece, length - 126u, 3);
 }
 
-bool FrameExchange::sendText(std::string_view frame) {
+bool FrameExchange::sendText(std::string_view frame, Waiting waiting) {
+    if (frame.size() > maxFrameLength || frame.empty()) {
+        prompter_.showMessage(BoxKind::Error, "Rámec o délce " + std::to_string(frame.size()) +
+                                                  " bajtů nelze odeslat (nejvýše " +
+                                                  std::to_string(maxFrameLength) + ") !!!");
+        return false;
+    }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
-    return sendBytes({bytes, frame.size()}, static_cast<std::uint8_t>(frame.size()));
+    return sendBytes({bytes, frame.size()}, static_cast<std::uint8_t>(frame.size()), waiting);
 }
 
 std::string FrameExchange::readReply() {
@@ -66,6 +112,8 @@ std::string FrameExchange::readReply() {
         replyText_.assign(reinterpret_cast<const char*>(buffer.data()), got);
     }
     if (trace_) trace_(TraceDirection::Received, clock_.now(), replyText_);
+    if (const std::string dropped = dropLateIdentificationAnswers(replyText_); !dropped.empty() && trace_)
+        trace_(TraceDirection::Dropped, clock_.now(), dropped);
     return replyText_;
 }
 

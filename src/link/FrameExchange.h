@@ -12,7 +12,7 @@
 
 namespace kolvex {
 
-enum class TraceDirection { Sent, Received };
+enum class TraceDirection { Sent, Received, Dropped };
 // Called for every frame piece sent and every reply collected, with the clock's time.
 using TraceSink = std::function<void(TraceDirection, Clock::Duration, std::string_view bytes)>;
 
@@ -29,17 +29,29 @@ public:
 
     FrameExchange(Port& port, Clock& clock, Prompter& prompter, TraceSink trace = {});
 
-    // Sends length bytes of source (1..254). A frame of 128 bytes or more goes as 128 bytes, a pause,
+    static constexpr std::size_t maxFrameLength = 255;
+
+    // Whether input already waiting is dropped before a request goes out. Only an identification
+    // retry keeps it: the late answer to the first try may be the one it takes.
+    enum class Waiting { Drop, Keep };
+
+    // Sends length bytes of source (1..255). A frame of 128 bytes or more goes as 128 bytes, a pause,
     // then length - 126 bytes: the two bytes after the frame in the caller's buffer go out too
     // (missing ones as 0). False after a short write, which has been reported.
-    bool sendBytes(std::span<const std::uint8_t> source, std::uint8_t length);
-    bool sendText(std::string_view frame);
+    bool sendBytes(std::span<const std::uint8_t> source, std::uint8_t length,
+                   Waiting waiting = Waiting::Drop);
+    // A frame longer than maxFrameLength is refused with an error box, never cut.
+    bool sendText(std::string_view frame, Waiting waiting = Waiting::Drop);
 
     // One reply, every received byte as one character; empty when none started within the budget
     // or the read failed.
     std::string readReply();
 
     void delay(std::uint32_t ms) { clock_.sleepMs(ms); }
+
+    // Set after an identification that needed retries: answers to the earlier tries may still come
+    // and are then dropped from the replies to the following requests instead of being taken for them.
+    void expectLateIdentificationAnswers(int count) { lateIdentificationAnswers_ = count; }
 
     // A write frame went out whole but no answer judged it: the module may hold the data.
     void noteUnconfirmedWrite() { unconfirmedWrite_ = true; }
@@ -52,6 +64,8 @@ public:
 
 private:
     bool writePiece(const std::uint8_t* data, std::uint32_t count, int pieceNumber);
+    void dropWaitingInput();
+    std::string dropLateIdentificationAnswers(std::string& bytes); // returns what it dropped
 
     Port& port_;
     Clock& clock_;
@@ -59,6 +73,7 @@ private:
     TraceSink trace_;
     std::string replyText_;
     bool unconfirmedWrite_ = false;
+    int lateIdentificationAnswers_ = 0;
 };
 
 } // namespace kolvex

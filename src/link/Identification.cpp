@@ -36,7 +36,8 @@ IdentifyOutcome IdentifyModule(FrameExchange& link) {
     IdentifyOutcome outcome;
     bool answered = false;
     for (int attempt = 1; attempt <= identifyAttempts && !answered; ++attempt) {
-        link.sendText(std::string(":") + CR);
+        link.sendText(std::string(":") + CR,
+                      attempt == 1 ? FrameExchange::Waiting::Drop : FrameExchange::Waiting::Keep);
         const std::string reply = link.readReply();
         outcome.attempts = attempt;
         const auto hw = reply.find("HW");
@@ -58,6 +59,8 @@ IdentifyOutcome IdentifyModule(FrameExchange& link) {
         outcome.inCommMode = true;
         answered = true;
     }
+    // Each try before the answered one may still be answered, late.
+    if (answered) link.expectLateIdentificationAnswers(outcome.attempts - 1);
     if (outcome.result == 2) outcome.resultCode = 34;
     if (!answered) {
         outcome.result = 4;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -208,44 +207,21 @@ QString defaultSettingsFolder() {
         .filePath(QStringLiteral("rc-kolvex-konfigurator"));
 }
 
-namespace {
-
-FileResult fileError(const QString& path, const QString& error) {
-    return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + error.toStdString()};
-}
-
-} // namespace
-
 FileResult readIniFile(const QString& path, IniText& ini) {
     ini = IniText();
-    QFile file(path);
-    if (!file.exists()) return {};
-    if (!file.open(QIODevice::ReadOnly)) return fileError(path, file.errorString());
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) return fileError(path, file.errorString());
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return {};
+    QByteArray content;
+    if (FileResult read = readBoundedFile(path, maxSettingsFileBytes, content); !read) return read;
     ini = IniText(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
     return {};
 }
 
 FileResult writeIniFile(const QString& path, const IniText& ini) {
-    const auto failed = [&](const QString& error) { return fileError(path, error); };
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) return failed(QStringLiteral("cannot create the folder"));
-
-    // Unbuffered: QSaveFile (Qt 6.4) notices only errors of its own writes; one met when the buffer is
-    // flushed at commit still renames the truncated file over the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(file.errorString());
+    if (!QDir().mkpath(folder))
+        return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": cannot create the folder"};
     const std::string text = ini.text();
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.flush()) {
-        QString error = file.errorString();
-        if (file.error() == QFileDevice::NoError) error = QStringLiteral("the file was not written in full");
-        file.cancelWriting();
-        return failed(error);
-    }
-    if (!file.commit()) return failed(file.errorString());
-    return {};
+    return replaceFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace kolvex

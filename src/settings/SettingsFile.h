@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Generation.h"
+#include "settings/FileAccess.h"
 
 #include <QString>
 
@@ -41,12 +42,6 @@ private:
     std::vector<Line> lines_;
 };
 
-struct FileResult {
-    bool ok = true;
-    std::string error; // the platform's file error, for the error box
-    explicit operator bool() const { return ok; }
-};
-
 // "rc_kolvex_konfigurator_hw_v30.ini" and its siblings.
 std::string_view settingsFileName(Generation generation);
 QString settingsFilePath(const QString& folder, Generation generation);
@@ -57,11 +52,12 @@ QString settingsFilePath(const QString& folder, Generation generation);
 inline constexpr const char* settingsFolderVariable = "KOLVEX_SETTINGS_DIR";
 QString defaultSettingsFolder();
 
-// The whole file into ini; a missing file gives empty text. Fails only for a file that is there but
-// cannot be read, so that a save never replaces what it could not read.
+// The whole file into ini; a missing file gives empty text. Fails for a file that is there but cannot
+// be read, is not a regular file or is larger than maxSettingsFileBytes, so that a save never replaces
+// what it could not read.
 FileResult readIniFile(const QString& path, IniText& ini);
-// Written to a temporary file beside it and renamed over it: a failure at any point leaves the old
-// file whole, and is returned.
+// Written to a temporary file beside it and renamed over it (see replaceFile): a failure at any point
+// leaves the old file whole, and is returned. The folder is created when missing.
 FileResult writeIniFile(const QString& path, const IniText& ini);
 
 } // namespace kolvex

@@ -4,7 +4,12 @@
 
 #include "support/VirtualRig.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -191,7 +196,7 @@ TEST(DemoWorld, StateFileCarriesTheEepromBetweenRuns) {
         DemoWorld world(clock, {"4.0", "2.5"}, path.string());
         EXPECT_TRUE(world.stateLoaded());
         world.module().eeprom()[5] = 0x42;
-        ASSERT_TRUE(world.saveState());
+        ASSERT_TRUE(world.saveState().ok);
     }
     EXPECT_EQ(std::filesystem::file_size(path), 768u);
     {
@@ -214,4 +219,71 @@ TEST(DemoWorld, ParsesVersions) {
         EXPECT_FALSE(parseDemoVersions(bad)) << bad;
     // Once a regular expression that recursed per character: a long value must not overflow the stack.
     EXPECT_FALSE(parseDemoVersions("4.0/" + std::string(200000, '5')));
+}
+
+TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
+    const QTemporaryDir folder;
+    const auto path = [&](const char* name) { return folder.path().toStdString() + "/" + name; };
+    std::filesystem::create_directory(path("folder"));
+    std::ofstream(path("big")) << std::string(10000, '\x02');
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {path("folder"), "is a folder"},
+        {path("fifo"), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {path("big"), "larger than 768 bytes"},
+        {path("missing/state.e40"), "its folder does not exist"},
+    };
+    VirtualClock clock;
+    for (const auto& c : cases) {
+        DemoWorld world(clock, {"4.0", "2.5"}, c.file);
+        std::string error;
+        EXPECT_FALSE(world.stateLoaded(&error)) << c.file;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    }
+}
+
+TEST(DemoWorld, AStateIsSavedOnlyWhenItChangedAndKeepsItsLinkAndMode) {
+    const QTemporaryDir folder;
+    const std::string target = folder.path().toStdString() + "/module.e40";
+    const std::string link = folder.path().toStdString() + "/link.e40";
+    VirtualClock clock;
+    {
+        DemoWorld first(clock, {"4.0", "2.5"}, target);
+        ASSERT_TRUE(first.saveState()); // a new file is made even without a change
+    }
+    std::filesystem::create_symlink(target, link);
+    std::filesystem::permissions(target,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    {
+        // Unchanged: a read-only state serves reads.
+        DemoWorld reader(clock, {"4.0", "2.5"}, link);
+        EXPECT_TRUE(reader.stateLoaded());
+        EXPECT_FALSE(reader.stateReplaceable());
+        EXPECT_TRUE(reader.saveState());
+        // Changed: the save is refused, the file stays as it was.
+        reader.module().eeprom()[5] = 0x42;
+        const FileResult saved = reader.saveState();
+        EXPECT_FALSE(saved);
+        EXPECT_NE(saved.error.find("read-only"), std::string::npos) << saved.error;
+    }
+    std::filesystem::permissions(target,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        DemoWorld writer(clock, {"4.0", "2.5"}, link);
+        EXPECT_NE(writer.module().eeprom()[5], 0x42);
+        writer.module().eeprom()[5] = 0x42;
+        EXPECT_TRUE(writer.saveState());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    DemoWorld again(clock, {"4.0", "2.5"}, target);
+    EXPECT_EQ(again.module().eeprom()[5], 0x42);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }

@@ -267,6 +267,8 @@ TEST_P(WriteTokenJudging, GivesTheResultCode) {
     if (c.frameSent) {
         EXPECT_EQ(port.sent.at(1), configurationFrame(values, identity.fwVersion));
     }
+    // Only a frame that went out without a judged answer may have landed.
+    EXPECT_EQ(link.unconfirmedWrite(), c.code == 23 && c.frameSent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,6 +308,27 @@ TEST(WriteJudging, ShortWriteEndsTheWriteAsATransferError) {
     }
 }
 
+TEST(WriteJudging, AnAnswerLostAfterTheFrameLeavesTheWriteUnconfirmed) {
+    // The converter is pulled while the module's answer to the frame is on its way: the module holds
+    // the new values, the operation reports a transfer error and says the data may have landed.
+    VirtualRig rig("5.0", "1.0");
+    const auto before = rig.module->eeprom();
+    rig.converter->unplugAt(std::chrono::milliseconds(800));
+    OperationContext context = rig.context();
+    const ModuleOperationOutcome outcome = runConfigurationWrite(context, editedValues(Generation::V50));
+    EXPECT_EQ(outcome.resultCode, 23);
+    EXPECT_TRUE(outcome.writeUnconfirmed);
+    EXPECT_NE(rig.module->eeprom(), before);
+
+    // A converter gone before the frame: nothing can have landed.
+    VirtualRig early("5.0", "1.0");
+    early.converter->unplugAt(std::chrono::milliseconds(500));
+    OperationContext earlyContext = early.context();
+    const ModuleOperationOutcome none = runConfigurationWrite(earlyContext, editedValues(Generation::V50));
+    EXPECT_EQ(none.resultCode, 23);
+    EXPECT_FALSE(none.writeUnconfirmed);
+}
+
 TEST(WriteJudging, ModuleFaultsMapToTheirCodes) {
     for (const char* hw : {"3.0", "4.0", "5.0"}) {
         const Generation g = *generationFromHardware(hw);
@@ -317,6 +340,31 @@ TEST(WriteJudging, ModuleFaultsMapToTheirCodes) {
             EXPECT_EQ(runConfigurationWrite(context, editedValues(g)).resultCode, code) << hw;
             EXPECT_EQ(rig.module->eeprom(), before) << hw;
         }
+    }
+}
+
+} // namespace
+} // namespace kolvex
+
+namespace kolvex {
+namespace {
+
+// A module that answers 600 ms late: the identification succeeds on its retry with the late answer to
+// the first try, and the answer to the retry arrives while the READ waits. That is no answer to the
+// READ, not a reply with a wrong sum.
+TEST(SlowModule, ALateAnswerIsNoAnswerNotAChecksumError) {
+    for (const char* hw : {"3.0", "4.0", "5.0"}) {
+        VirtualRig rig(hw, hw == std::string("3.0") ? "5.1" : "1.0");
+        rig.module->faults().answerDelayMs = 600;
+        OperationContext context = rig.context();
+        const auto read = runConfigurationRead(context, *generationFromHardware(hw));
+        EXPECT_EQ(read.operation.identity->attempts, 2) << hw;
+        EXPECT_EQ(read.operation.resultCode, 22) << hw;
+
+        // The same module, answering in time again, reads as usual within the same operation frame.
+        rig.module->faults().answerDelayMs = 0;
+        OperationContext again = rig.context();
+        EXPECT_EQ(runConfigurationRead(again, *generationFromHardware(hw)).operation.resultCode, 1) << hw;
     }
 }
 

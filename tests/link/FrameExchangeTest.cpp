@@ -95,6 +95,33 @@ TEST(SendBytes, LongFrameFromAShortBufferSendsZerosAfterIt) {
     EXPECT_EQ(rig.port.writes[1].bytes, std::vector<std::uint8_t>({0xAA, 0xAA, 0xAA, 0xAA, 0, 0}));
 }
 
+TEST(SendBytes, TheLongestFrameStaysInsideItsBufferAndALongerOneIsRefused) {
+    ScriptedLink rig;
+    // Exactly as long as the frame: the two bytes after it are zeros, read from no one's memory.
+    const std::vector<std::uint8_t> longest(255, 'A');
+    ASSERT_TRUE(rig.link.sendBytes(longest, 255));
+    ASSERT_EQ(rig.port.writes.size(), 2u);
+    EXPECT_EQ(rig.port.writes[1].bytes.size(), 129u);
+    EXPECT_EQ(rig.port.writes[1].bytes[126], 'A');
+    EXPECT_EQ(rig.port.writes[1].bytes[127], 0);
+
+    ScriptedLink refused;
+    EXPECT_FALSE(refused.link.sendText(std::string(256, 'A')));
+    EXPECT_TRUE(refused.port.writes.empty());
+    ASSERT_EQ(refused.prompter.boxes.size(), 1u);
+    EXPECT_EQ(refused.prompter.boxes[0].kind, BoxKind::Error);
+    EXPECT_NE(refused.prompter.boxes[0].text.find("256"), std::string::npos);
+}
+
+TEST(SendBytes, InputWaitingBeforeARequestIsDroppedUnlessTheRequestKeepsIt) {
+    ScriptedLink rig;
+    rig.port.pending = "HW4.0FW2.5\r";
+    ASSERT_TRUE(rig.link.sendText(":\r", FrameExchange::Waiting::Keep));
+    EXPECT_EQ(rig.port.pending, "HW4.0FW2.5\r");
+    ASSERT_TRUE(rig.link.sendText("READ\r"));
+    EXPECT_EQ(rig.port.pending, "");
+}
+
 TEST(SendBytes, ShortWritesShowTheCountAndTheNumberedBox) {
     struct Case {
         std::uint8_t length;

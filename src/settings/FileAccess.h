@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+
+namespace kolvex {
+
+struct FileResult {
+    bool ok = true;
+    std::string error; // what went wrong, naming the file, for the error box or the terminal
+    explicit operator bool() const { return ok; }
+};
+
+// Far above any valid settings file: a wrong file (a disk image, say) is refused before it is read.
+inline constexpr qint64 maxSettingsFileBytes = 1 << 20;
+
+// The whole of a regular file of at most maxBytes. A folder, a FIFO or a device, a file that is larger
+// and one that cannot be read are refused with a message that names the file; nothing is read from
+// them, so a FIFO never blocks and /dev/zero is never read whole.
+FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& content);
+
+// Whether a file could be replaced: its folder exists, and the file, where it exists, is a regular
+// file (behind any symbolic links) that is not read-only. Read-only means without the owner's write
+// right, also for a user who could write it anyway.
+FileResult checkReplaceable(const QString& path);
+
+// Replaces the file with content: written to a temporary file beside it and renamed over it only when
+// written in full, so a failure at any point leaves the old file whole and no temporary file behind.
+// A symbolic link stays and its target is replaced; the target keeps its permissions.
+FileResult replaceFile(const QString& path, const QByteArray& content);
+
+} // namespace kolvex
