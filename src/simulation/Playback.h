@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace kolvex {
 
@@ -77,6 +79,26 @@ private:
     std::array<std::uint8_t, playbackColumns> columns_{};
     int stepMs_ = initialPlaybackStepMs;
     BrightnessFields fields_;
+};
+
+// A source over a model of someone else's: the window wires a preset page's grid in with three
+// functions (the brightness may be left out).
+class FunctionPlaybackSource final : public PlaybackSource {
+public:
+    FunctionPlaybackSource(std::function<std::uint8_t(int column)> columnBits,
+                           std::function<int()> timeStepMs, std::function<BrightnessFields()> brightness = {})
+        : columnBits_(std::move(columnBits))
+        , timeStepMs_(std::move(timeStepMs))
+        , brightness_(std::move(brightness)) {}
+
+    std::uint8_t columnBits(int column) const override { return columnBits_ ? columnBits_(column) : 0; }
+    int timeStepMs() const override { return timeStepMs_ ? timeStepMs_() : initialPlaybackStepMs; }
+    BrightnessFields brightness() const override { return brightness_ ? brightness_() : BrightnessFields{}; }
+
+private:
+    std::function<std::uint8_t(int)> columnBits_;
+    std::function<int()> timeStepMs_;
+    std::function<BrightnessFields()> brightness_;
 };
 
 // On-colours of the v4.0 outputs 1 and 2 in the automatic brightness modes.

@@ -86,6 +86,32 @@ void expectLightsOnPictures(const QWidget& window) {
     }
 }
 
+// Counts the paint events of every widget of a window, by name, with the rectangles painted.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) {
+        for (QWidget* widget : window.findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QString name = widget->objectName();
+            if (name.isEmpty()) name = widget->parentWidget()->objectName() + QStringLiteral("/picture");
+            painted[name] += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    std::map<QString, QRegion> painted;
+};
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class LightingExamplesTest : public QObject {
@@ -260,6 +286,31 @@ private slots:
         QCOMPARE(box(*view, "CheckBox1")->text(), disabled);
         QCOMPARE(view->findChild<QLabel*>(QStringLiteral("qcLbl3"))->text(), QStringLiteral("Výstup 3"));
         QCOMPARE(led(*view, "lodLED7")->toolTip(), QStringLiteral("Poziční stožárové světlo"));
+    }
+
+    // A changed light repaints its own rectangle and nothing beneath it; an unchanged tick paints nothing.
+    void changedLightRepaintsOnlyItself() {
+        QWidget main;
+        auto* view = new TView40Form(&main);
+        box(*view, "chbCar")->click(); // the car's blinkers would paint on their own
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        settle();
+        PaintCounter counter(*view);
+        view->mirror(0b00000001);
+        settle();
+        QStringList names;
+        for (const auto& [name, region] : counter.painted)
+            names << name;
+        names.sort();
+        QCOMPARE(names, (QStringList{"aeroLED1", "lodLED1", "qcLED1", "qcLED5"}));
+        for (const auto& [name, region] : counter.painted)
+            QCOMPARE(region, QRegion(led(*view, qPrintable(name))->rect()));
+
+        counter.painted.clear();
+        view->mirror(0b00000001);
+        settle();
+        QVERIFY(counter.painted.empty());
     }
 
     // Hidden at start, mirrored while hidden, shown by the page button, hidden by Esc, the same window again.

@@ -136,3 +136,29 @@ TEST(BrightnessPreview, StickPositions) {
         EXPECT_EQ(colours.led2, blue(c.led2));
     }
 }
+
+// A page's model wired in through functions is read at every tick, so edits show at the next one.
+TEST(FunctionPlaybackSource, ReadsTheModelAtEveryTick) {
+    std::array<std::uint8_t, playbackColumns> cells{};
+    int step = 100;
+    int mode = 0;
+    const FunctionPlaybackSource source([&](int c) { return cells[static_cast<std::size_t>(c)]; },
+                                        [&] { return step; },
+                                        [&] {
+                                            return BrightnessFields{mode, 0, 100};
+                                        });
+    PlaybackChannel channel(Generation::V40);
+    cells[1] = 0x81;
+    EXPECT_EQ(channel.tick(&source).outputs, 0x81);
+    cells[2] = 0x02;
+    mode = 2;
+    const PlaybackStep step2 = channel.tick(&source);
+    EXPECT_EQ(step2.outputs, 0x02);
+    ASSERT_TRUE(step2.ramp);
+    EXPECT_EQ(step2.ramp->led1, step2.ramp->led2);
+    step = 5;
+    EXPECT_EQ(source.timeStepMs(), 5);
+    const FunctionPlaybackSource bare({}, {});
+    EXPECT_EQ(bare.columnBits(3), 0);
+    EXPECT_EQ(bare.timeStepMs(), initialPlaybackStepMs);
+}
