@@ -99,9 +99,8 @@ int main(int argc, char* argv[]) {
 
     std::array<GridPlaybackSource, 3> grids;
     const Run runs[] = {
-        {"shortest steps (5/5/50 ms)", {5, 5, 50}, 0},
-        {"shortest steps, v4.0 ramp", {5, 5, 50}, 1},
-        {"initial steps (100 ms)", {100, 100, 100}, 0},
+        {"shortest steps (5/5/50 ms)", {5, 5, 50}, 0},      {"shortest steps, v4.0 ramp", {5, 5, 50}, 1},
+        {"50 ms, before a page sets one", {50, 50, 50}, 0}, {"initial steps (100 ms)", {100, 100, 100}, 0},
         {"initial steps, v4.0 ramp", {100, 100, 100}, 1},
     };
     std::printf("playback CPU use over %d s per run, %s LEDs beside the grids, both example windows shown\n",

@@ -89,7 +89,7 @@ const Light boatLights[] = {
 const Caption boatCaptions[] = {
     {"lblBoat1", "Výstup 1", {62, 90}},
     {"lblBoat2", "Výstup 2", {236, 90}},
-    {"lblBoat3", "Výstup 3", {206, 40}},
+    {"lblBoat3", "Výstup 3", {188, 32}},
     {"lblBoat4", "Výstup 4", {236, 170}},
 };
 

@@ -59,7 +59,7 @@ const Light boatLights[] = {
 };
 const Caption boatCaptions[] = {
     {"boatLbl1", "Výstup 1", {62, 90}},  {"boatLbl2", "Výstup 2", {236, 90}},
-    {"boatLbl3", "Výstup 3", {206, 40}}, {"boatLbl4", "Výstup 4", {236, 170}},
+    {"boatLbl3", "Výstup 3", {188, 32}}, {"boatLbl4", "Výstup 4", {236, 170}},
     {"boatLbl5", "Výstup 5", {62, 124}}, {"boatLbl6", "Výstup 6", {236, 124}},
     {"boatLbl7", "Výstup 7", {76, 68}},  {"boatLbl8", "Výstup 8", {100, 22}},
 };
