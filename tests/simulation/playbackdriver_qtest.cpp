@@ -3,7 +3,10 @@
 #include "simulation/ui/PlaybackWidgets.h"
 #include "simulation/ui/ThhALed.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -197,6 +200,60 @@ private slots:
         for (int tick = 0; tick < 5; ++tick)
             rig.tick(Generation::V40);
         QCOMPARE(page.leds[0]->TrueColor(), QColor(10, 10, 255));
+    }
+
+    // A page that only has its controls is read through them: cell (row 2, column 5) of v4.0 is
+    // CheckBox40_42, the step is udCasovaOsa40, the brightness mode the index of cbPWM.
+    void pageReadThroughItsControls() {
+        QWidget window;
+        auto* page = new QWidget(&window);
+        page->setObjectName(QStringLiteral("tsProgram40"));
+        std::vector<QCheckBox*> cells;
+        for (int k = 1; k <= 160; ++k) {
+            cells.push_back(new QCheckBox(page));
+            cells.back()->setObjectName(QStringLiteral("CheckBox40_%1").arg(k));
+        }
+        auto* step = new QSpinBox(page);
+        step->setObjectName(QStringLiteral("udCasovaOsa40"));
+        step->setRange(5, 500);
+        step->setValue(250);
+        auto* pwm = new QComboBox(page);
+        pwm->setObjectName(QStringLiteral("cbPWM"));
+        pwm->addItems({"0", "1", "2", "3", "4", "5"});
+        QList<ThhALed*> leds;
+        createOutputLeds(Generation::V40, page, &leds);
+        // A page of another generation without a full grid plays nothing.
+        auto* v30 = new QWidget(&window);
+        v30->setObjectName(QStringLiteral("tsProgram30"));
+        (new QCheckBox(v30))->setObjectName(QStringLiteral("CheckBox30_1"));
+
+        PlaybackDriver driver;
+        driver.bindPages(&window);
+        QVERIFY(driver.source(Generation::V40));
+        QVERIFY(!driver.source(Generation::V30));
+        QCOMPARE(driver.timer(Generation::V40)->interval(), 250);
+
+        cells[41]->setChecked(true);      // CheckBox40_42: output 2, column 5
+        cells[47]->setChecked(true);      // CheckBox40_48: output 8, column 5
+        cells[160 - 8]->setChecked(true); // CheckBox40_153: output 1, column 19
+        for (int tick = 0; tick < 5; ++tick)
+            driver.Timer40Timer();
+        QCOMPARE(driver.column(Generation::V40), 5);
+        QVERIFY(leds[1]->Value() && leds[7]->Value());
+        QVERIFY(!leds[0]->Value() && !leds[2]->Value());
+        for (int tick = 0; tick < 14; ++tick)
+            driver.Timer40Timer();
+        QVERIFY(leds[0]->Value() && !leds[1]->Value());
+
+        pwm->setCurrentIndex(1);
+        step->setValue(30);
+        driver.Timer40Timer(); // column 0
+        QCOMPARE(leds[0]->TrueColor(), QColor(162, 162, 255));
+        QCOMPARE(leds[1]->TrueColor(), QColor(0, 0, 255));
+        QCOMPARE(driver.timer(Generation::V40)->interval(), 30);
+        delete cells[8]; // CheckBox40_9, output 1 of column 1: gone reads as empty
+        driver.Timer40Timer();
+        QVERIFY(!leds[0]->Value());
     }
 
     // An LED or slider that goes away between ticks is skipped.

@@ -1,6 +1,7 @@
 #include "simulation/ui/PlaybackDriver.h"
 
 #include "simulation/ui/ThhALed.h"
+#include "simulation/ui/WidgetGridSource.h"
 
 #include <QAbstractSlider>
 #include <QColor>
@@ -76,7 +77,15 @@ void PlaybackDriver::setTimeStep(Generation generation, int milliseconds) {
 void PlaybackDriver::bindPages(QObject* window) {
     for (Generation generation : allGenerations) {
         auto* page = window->findChild<QWidget*>(suffixedName("tsProgram", generation));
-        if (const auto* source = dynamic_cast<const PlaybackSource*>(page)) setSource(generation, source);
+        if (const auto* source = dynamic_cast<const PlaybackSource*>(page)) {
+            setSource(generation, source);
+        } else if (page) {
+            auto cells = std::make_unique<WidgetGridSource>(generation, *page);
+            if (cells->complete()) {
+                setSource(generation, cells.get());
+                lane(generation).ownSource = std::move(cells);
+            }
+        }
         QList<ThhALed*> leds;
         const QString stem = suffixedName("Led", generation) + u'_';
         for (int output = 1; output <= playbackOutputs(generation); ++output)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulation/Playback.h"
+#include "simulation/ui/WidgetGridSource.h"
 
 #include <QList>
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAbstractSlider;
 class QTimer;
@@ -38,8 +40,9 @@ public:
     // The preset page's time step changed: only the speed changes, the column counter goes on.
     void setTimeStep(Generation generation, int milliseconds);
 
-    // Finds what the preset pages offer inside window: a page "tsProgramNN" that is a
-    // PlaybackSource, its LEDs "LedNN_r" and its slider "TrackBarNN".
+    // Finds what the preset pages offer inside window: the page "tsProgramNN" as the source when it
+    // is a PlaybackSource, else its grid of check boxes "CheckBoxNN_k" (with "udCasovaOsaNN" and
+    // "cbPWM"); the LEDs "LedNN_r" and the slider "TrackBarNN".
     void bindPages(QObject* window);
 
     const PlaybackSource* source(Generation generation) const;
@@ -64,6 +67,7 @@ private:
         QList<QPointer<ThhALed>> leds;
         QPointer<QAbstractSlider> trackBar;
         Mirror mirror;
+        std::unique_ptr<WidgetGridSource> ownSource; // read from a page's controls
     };
     Lane& lane(Generation generation);
     const Lane& lane(Generation generation) const;
