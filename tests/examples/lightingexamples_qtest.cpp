@@ -313,6 +313,22 @@ private slots:
         QVERIFY(counter.painted.empty());
     }
 
+    // A window that has gone is no longer mirrored; the other still is.
+    void windowGoneBetweenTicks() {
+        QWidget main;
+        PlaybackDriver playback;
+        LightingExamples examples(&main, playback);
+        GridPlaybackSource grid = GridPlaybackSource::full(Generation::V40, 50);
+        playback.setSource(Generation::V30, &grid);
+        playback.setSource(Generation::V40, &grid);
+        delete examples.View30Form();
+        playback.Timer30Timer();
+        playback.Timer40Timer();
+        QVERIFY(led(*examples.View40Form(), "qcLED16")->Value());
+        QVERIFY(!examples.View30Form());
+        examples.SpeedButton2Click();
+    }
+
     // Hidden at start, mirrored while hidden, shown by the page button, hidden by Esc, the same window again.
     void inTheMainWindow() {
         test::WindowRig rig;

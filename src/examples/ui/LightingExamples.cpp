@@ -25,6 +25,14 @@ LightingExamples::LightingExamples(QWidget* mainWindow, PlaybackDriver& playback
 
 LightingExamples::~LightingExamples() = default;
 
+TView30Form* LightingExamples::View30Form() const {
+    return view30_;
+}
+
+TView40Form* LightingExamples::View40Form() const {
+    return view40_;
+}
+
 void LightingExamples::bindPages(QWidget* mainWindow) {
     if (auto* button = mainWindow->findChild<QAbstractButton*>(QStringLiteral("SpeedButton2")))
         connect(button, &QAbstractButton::clicked, this, &LightingExamples::SpeedButton2Click);
@@ -33,6 +41,7 @@ void LightingExamples::bindPages(QWidget* mainWindow) {
 }
 
 void LightingExamples::present(ExampleWindow* window) {
+    if (!window) return;
     window->show();
     window->raise();
     window->activateWindow();

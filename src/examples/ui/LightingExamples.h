@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -20,8 +21,9 @@ public:
     LightingExamples(QWidget* mainWindow, PlaybackDriver& playback);
     ~LightingExamples() override;
 
-    TView30Form* View30Form() const { return view30_; }
-    TView40Form* View40Form() const { return view40_; }
+    // Null once a window has gone.
+    TView30Form* View30Form() const;
+    TView40Form* View40Form() const;
 
     // Connects the pages' buttons that open the windows.
     void bindPages(QWidget* mainWindow);
@@ -33,8 +35,8 @@ public slots:
 private:
     static void present(ExampleWindow* window);
 
-    TView30Form* view30_;
-    TView40Form* view40_;
+    QPointer<TView30Form> view30_;
+    QPointer<TView40Form> view40_;
 };
 
 } // namespace kolvex
