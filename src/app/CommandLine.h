@@ -1,10 +1,11 @@
 #pragma once
 
+#include "emulator/DemoWorld.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <string>
 
 namespace kolvex {
 
@@ -24,13 +25,20 @@ CommandLineModes modesFromParameters(const QStringList& parameters);
 // The window's own options, taken out before the mode words are searched, so that their values
 // (a folder name holding "gx", say) never switch a mode on.
 struct StartOptions {
-    std::optional<std::string> demo; // --demo, --demo=HW/FW or --demo HW/FW; empty text: the default module
-    QString screenshotsDir;          // --screenshots DIR (or --screenshots=DIR)
-    QStringList parameters;          // everything else, for the mode words
-    QString error;                   // set when one of our options is malformed
+    std::optional<DemoVersions> demo; // --demo, --demo=HW/FW or --demo HW/FW (default 4.0/2.5)
+    QString screenshotsDir;           // --screenshots DIR (or --screenshots=DIR)
+    bool help = false;                // -h, --help
+    bool version = false;             // --version
+    QStringList parameters;           // everything else, for the mode words
+    QString error;                    // set when one of our options is malformed; names the option
 };
 
-// arguments: the command line without the program path.
+// arguments: the command line without the program path. The argument after a bare --demo is its
+// HW/FW unless it starts with "-" or holds a mode word; so "--demo tublek" is the default module in
+// production mode, while "--demo abc" is an error.
 StartOptions parseStartOptions(const QStringList& arguments);
+
+// The --help text: the options, the rule above and the mode words.
+QString startUsage();
 
 } // namespace kolvex

@@ -4,6 +4,7 @@
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
 #include "link/DriverChoice.h"
+#include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QFont>
@@ -28,37 +29,48 @@ void useFontWithDiacritics(QApplication& app) {
     app.setFont(font);
 }
 
+int usageFailure(const StartOptions& options) {
+    std::fprintf(stderr,
+                 "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo [HW/FW]] [--screenshots DIR] "
+                 "[mode words]\n",
+                 qPrintable(options.error));
+    return usageError;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A malformed option is refused before the application starts, so that it needs no display.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions early = parseStartOptions(rawArguments);
+    if (!early.error.isEmpty()) return usageFailure(early);
+    // --help and --version neither open a window nor need a display.
+    if (early.help) {
+        std::fputs(qPrintable(startUsage()), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (early.version) {
+        std::printf("kolvex-konfigurator %s\n", KOLVEX_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));
     useFontWithDiacritics(app);
 
+    // Again without the toolkit's own options (-platform, -style ...), which are no mode words.
     const StartOptions options = parseStartOptions(app.arguments().mid(1));
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr,
-                     "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo[=HW/FW]] [--screenshots "
-                     "DIR] [mode words]\n",
-                     qPrintable(options.error));
-        return usageError;
-    }
+    if (!options.error.isEmpty()) return usageFailure(options);
 
     SystemClock clock;
     std::unique_ptr<DemoWorld> demo;
     std::unique_ptr<ConverterDriver> ownDriver;
     ConverterDriver* driver = nullptr;
     if (options.demo) {
-        DemoVersions versions;
-        if (!options.demo->empty()) {
-            const auto parsed = parseDemoVersions(*options.demo);
-            if (!parsed) {
-                std::fprintf(stderr, "kolvex-konfigurator: --demo wants HW/FW, for example --demo=4.0/2.5\n");
-                return usageError;
-            }
-            versions = *parsed;
-        }
-        demo = std::make_unique<DemoWorld>(clock, versions);
+        useDemoSettingsFolder(true); // before the pages load their settings
+        demo = std::make_unique<DemoWorld>(clock, *options.demo);
         driver = &demo->driver();
     } else {
         ownDriver = createConverterDriver(); // D2XX where its library loads, else the serial driver

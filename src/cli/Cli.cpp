@@ -1,14 +1,13 @@
 #include "cli/Cli.h"
 
 #include "cli/CliOptions.h"
+#include "cli/CliReport.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include <algorithm>
 #include <cstdio>
 
 namespace kolvex {
@@ -37,109 +36,112 @@ std::string escapeBytes(std::string_view bytes) {
     return result;
 }
 
-namespace {
-
-void printJson(std::ostream& out, const QJsonObject& object) {
-    out << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-int runFind(CliSession& session) {
-    const bool found = session.findConverter();
-    const ConverterSearchOutcome& c = session.converter();
-    if (session.options().json) {
-        QJsonObject object{{"found", found}, {"converterIndex", c.converterIndex}};
-        if (c.state == ConverterState::LibraryMissing) object["reason"] = "library missing";
-        if (!c.shownName.empty()) {
-            object["name"] = q(c.shownName);
-            object["description"] = q(c.description);
-            object["serial"] = q(c.serial);
-            object["firmware"] = q(c.fwVersion);
-            object["firmwareSupported"] = c.fwSupported;
-            object["chip"] = q(c.chipType);
-            object["driver"] = q(c.driverVersion);
-            object["library"] = q(c.libraryVersion);
-        }
-        printJson(session.out(), object);
-    } else if (!c.shownName.empty()) {
-        auto& out = session.out();
-        out << "name: " << c.shownName << "\n"
-            << "serial: " << c.serial << "\n"
-            << "firmware: " << c.fwVersion << (c.fwSupported ? "" : " (unsupported)") << "\n"
-            << "chip: " << c.chipType << "\n"
-            << "driver: " << c.driverVersion << "\n"
-            << "library: " << c.libraryVersion << "\n";
-    }
-    session.finish(false);
-    return found ? 0 : exitUnavailable;
-}
-
-int runIdentify(CliSession& session) {
-    if (!session.findConverter()) {
-        session.finish(false);
-        return exitUnavailable;
-    }
-    OperationContext context = session.context();
-    const ModuleOperationOutcome outcome = autodetect(context);
-    const IdentifyOutcome identity = outcome.identity.value_or(IdentifyOutcome{});
-    const auto generation = generationFromHardware(identity.hwVersion);
-    const ResultMessage message = resultMessage(outcome.resultCode, generation);
-    if (session.options().json) {
-        printJson(session.out(), QJsonObject{{"hardware", q(identity.hwVersion)},
-                                             {"firmware", q(identity.fwVersion)},
-                                             {"calibrationRestricted", identity.calibrationRestricted},
-                                             {"resultCode", outcome.resultCode},
-                                             {"message", q(message.text)}});
-    } else {
-        if (identity.inCommMode)
-            session.out() << "hardware: " << identity.hwVersion << "\nfirmware: " << identity.fwVersion
-                          << "\n";
-        session.out() << terminalText(message.text) << "\n";
-    }
-    session.finish(identity.inCommMode);
-    return cliExitStatus(outcome.resultCode);
-}
-
-} // namespace
-
 int cliExitStatus(std::uint8_t resultCode) {
     if (resultCode >= 1 && resultCode <= 10) return 0;
     if (resultCode == 0) return 1;
     return resultCode;
 }
 
-int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Clock* clock) {
-    const CliParse parse = parseCliOptions(args);
-    if (!parse.error.empty()) {
-        err << "kolvex: " << parse.error << "\n" << cliUsage();
-        return exitUsage;
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+int runFind(CliSession& session) {
+    CliReport& report = session.report();
+    const bool found = session.findConverter();
+    const ConverterSearchOutcome& c = session.converter();
+    report.data("found", found);
+    report.data("converterIndex", c.converterIndex);
+    if (c.state == ConverterState::LibraryMissing) report.data("reason", "library missing");
+    if (!c.shownName.empty()) {
+        report.data("name", q(escapeBytes(c.shownName)));
+        report.data("description", q(escapeBytes(c.description)));
+        report.data("serial", q(escapeBytes(c.serial)));
+        report.data("firmware", q(escapeBytes(c.fwVersion)));
+        report.data("firmwareSupported", c.fwSupported);
+        report.data("chip", q(c.chipType));
+        report.data("driver", q(c.driverVersion));
+        report.data("library", q(c.libraryVersion));
+        report.text() << "name: " << escapeBytes(c.shownName) << "\n"
+                      << "serial: " << escapeBytes(c.serial) << "\n"
+                      << "firmware: " << escapeBytes(c.fwVersion) << (c.fwSupported ? "" : " (unsupported)")
+                      << "\n"
+                      << "chip: " << c.chipType << "\n"
+                      << "driver: " << c.driverVersion << "\n"
+                      << "library: " << c.libraryVersion << "\n";
     }
-    if (parse.options.help) {
-        out << cliUsage();
-        return 0;
+    return session.finish(false, found ? 0 : exitUnavailable);
+}
+
+int runIdentify(CliSession& session) {
+    CliReport& report = session.report();
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
+    OperationContext context = session.context();
+    const ModuleOperationOutcome outcome = autodetect(context);
+    const IdentifyOutcome identity = outcome.identity.value_or(IdentifyOutcome{});
+    // The versions are the module's own bytes: shown escaped, as the trace shows them.
+    const std::string hw = escapeBytes(identity.hwVersion);
+    const std::string fw = escapeBytes(identity.fwVersion);
+    report.data("hardware", q(hw));
+    report.data("firmware", q(fw));
+    report.data("calibrationRestricted", identity.calibrationRestricted);
+    if (identity.inCommMode) report.text() << "hardware: " << hw << "\nfirmware: " << fw << "\n";
+    report.resultCode(outcome.resultCode);
+    report.message(cliResultMessage(outcome));
+    return session.finish(identity.inCommMode, cliExitStatus(outcome.resultCode));
+}
+
+} // namespace
+
+int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Clock* clock,
+              std::istream* terminal) {
+    const CliParse parse = parseCliOptions(args);
+    // --json holds for a usage error too, as far as it can be told.
+    const bool json = parse.error.empty() ? parse.options.json
+                                          : std::find(args.begin(), args.end(), "--json") != args.end();
+    CliReport report(out, err, json);
+    if (!parse.error.empty()) {
+        report.error(parse.error);
+        report.terminal() << "kolvex --help shows the usage.\n";
+        return report.finish(exitUsage);
     }
     const CliOptions& options = parse.options;
+    if (options.help) {
+        out << cliUsage();
+        out.flush();
+        return out.fail() ? exitOutputFailed : 0;
+    }
+    if (options.version) {
+        out << cliVersion();
+        out.flush();
+        return out.fail() ? exitOutputFailed : 0;
+    }
+    if (options.command == std::vector<std::string>{"config", "keys"})
+        return report.finish(runConfigKeys(options, report));
+
     // Values for config write are checked before anything is opened.
     ConfigWriteRequest request;
-    if (options.command[0] == "config" && options.command[1] == "write") {
-        std::string error;
-        if (!prepareConfigWrite(options, request, error)) {
-            err << "kolvex: " << error << "\n";
-            return exitUsage;
-        }
-    }
-    CliSession session(options, out, err, clock);
+    if (options.command == std::vector<std::string>{"config", "write"} &&
+        !prepareConfigWrite(options, request, report))
+        return report.finish(exitUsage);
+
+    CliSession session(options, report, clock, terminal);
     if (!session.ok()) {
-        err << "kolvex: " << session.setupError() << "\n";
-        return exitUsage;
+        report.error(session.setupError());
+        return report.finish(exitUsage);
     }
-    if (options.command[0] == "find") return runFind(session);
-    if (options.command[0] == "identify") return runIdentify(session);
-    if (options.command[1] == "read") return runConfigRead(session);
-    return runConfigWrite(session, request);
+    int status = 0;
+    if (options.command[0] == "find")
+        status = runFind(session);
+    else if (options.command[0] == "identify")
+        status = runIdentify(session);
+    else if (options.command[1] == "read")
+        status = runConfigRead(session);
+    else
+        status = runConfigWrite(session, request);
+    return report.finish(status);
 }
 
 } // namespace kolvex

@@ -8,19 +8,26 @@
 
 namespace kolvex {
 
-inline constexpr int exitUsage = 64;       // a usage error
-inline constexpr int exitUnavailable = 69; // no usable converter or driver library
+// Exit statuses besides 0 and the result codes 20..34 of the module operations.
+inline constexpr int exitUsage = 64;              // a usage error, or an input file that cannot be used
+inline constexpr int exitVerifyMismatch = 65;     // a read-back differs from what was written
+inline constexpr int exitQuestionUnanswered = 66; // a question came up without a terminal and without --yes
+inline constexpr int exitUnavailable = 69;        // no usable converter or driver library
+inline constexpr int exitOutputFailed = 74;       // standard output or the module state could not be written
 
 struct CliOptions {
     std::vector<std::string> command; // "find", "identify", "config read", ...
     std::string driver;               // "", "d2xx", "serial" or "demo"
+    std::string port;                 // the serial driver's tty
     std::optional<DemoVersions> demo; // set when the virtual module is used
     std::string demoState;
     std::string settingsFile;
     std::vector<std::string> sets; // Key=Value
     bool trace = false;
     bool json = false;
+    bool yes = false;
     bool help = false;
+    bool version = false;
 };
 
 struct CliParse {
@@ -31,5 +38,6 @@ struct CliParse {
 CliParse parseCliOptions(const std::vector<std::string>& args);
 
 std::string cliUsage();
+std::string cliVersion();
 
 } // namespace kolvex

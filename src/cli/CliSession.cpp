@@ -2,6 +2,8 @@
 
 #include "cli/Cli.h"
 #include "link/DriverChoice.h"
+#include "link/MessageText.h"
+#include "link/ResultMessages.h"
 
 #include <cstdio>
 
@@ -25,24 +27,51 @@ const char* kindLabel(BoxKind kind) {
     return "";
 }
 
+bool isYes(const std::string& answer) {
+    const auto first = answer.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const char c = answer[first];
+    return c == 'a' || c == 'A' || c == 'y' || c == 'Y';
+}
+
 } // namespace
 
+std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
+    const auto generation =
+        outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
+    std::string text = resultMessage(outcome.resultCode, generation).text;
+    if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
+    if (outcome.writeUnconfirmed) text += unconfirmedWriteNote;
+    return text;
+}
+
 void StreamPrompter::showMessage(BoxKind kind, const std::string& text) {
-    err_ << kindLabel(kind) << ": " << terminalText(text) << "\n";
+    report_.note(std::string(kindLabel(kind)) + ": " + text);
 }
 
 bool StreamPrompter::askYesNo(BoxKind kind, const std::string& text) {
-    err_ << kindLabel(kind) << ": " << terminalText(text) << " [Ne]\n";
+    std::ostream& err = report_.terminal();
+    err << kindLabel(kind) << ": " << terminalText(text) << "\n";
+    if (yes_) {
+        err << "Ano (--yes)\n";
+        return true;
+    }
+    if (terminal_) {
+        err << "[a = Ano / n = Ne]: " << std::flush;
+        std::string answer;
+        return std::getline(*terminal_, answer) && isYes(answer);
+    }
+    unanswered_ = true;
+    report_.error("this question needs an answer: run the command on a terminal or give --yes");
     return false;
 }
 
-CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock)
+CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal)
     : options_(options)
-    , out_(out)
-    , err_(err)
+    , report_(report)
     , ownClock_(clock ? nullptr : std::make_unique<SystemClock>())
     , clock_(clock ? clock : ownClock_.get())
-    , prompter_(err)
+    , prompter_(report, options.yes, terminal)
     , start_(clock_->now()) {
     if (options.driver == "demo") {
         demo_ =
@@ -51,9 +80,16 @@ CliSession::CliSession(const CliOptions& options, std::ostream& out, std::ostrea
         if (!demo_->stateLoaded(&error)) setupError_ = error;
         driver_ = &demo_->driver();
     } else {
-        ownDriver_ = createConverterDriver(options.driver);
+        ownDriver_ = createConverterDriver(options.driver, options.port);
         driver_ = ownDriver_.get();
     }
+}
+
+bool CliSession::stateCanBeSaved() {
+    if (!demo_) return true;
+    const FileResult replaceable = demo_->stateReplaceable();
+    if (!replaceable) report_.error("the module state cannot be saved: " + replaceable.error);
+    return replaceable.ok;
 }
 
 bool CliSession::findConverter() {
@@ -62,17 +98,20 @@ bool CliSession::findConverter() {
     case ConverterState::Ready:
         return true;
     case ConverterState::LibraryMissing:
-        err_ << terminalText(libraryMissingNotice) << "\n";
+        report_.error(withPlainLineBreaks(libraryMissingNotice));
         return false;
     case ConverterState::None:
         if (const std::string hint = converterOpenHint(*driver_);
             search_.converterIndex >= 0 && !hint.empty())
-            err_ << hint << "\n";
+            report_.error(hint);
         else
-            err_ << terminalText("Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!") << "\n";
+            report_.error("Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!");
         return false;
     case ConverterState::Unsupported:
+        report_.error("the converter's firmware " + search_.fwVersion + " is not supported");
+        return false;
     case ConverterState::LineSetupFailed:
+        report_.error("the converter's line could not be set up");
         return false;
     }
     return false;
@@ -87,21 +126,26 @@ OperationContext CliSession::context() {
             const char* arrow = direction == TraceDirection::Sent       ? "> "
                                 : direction == TraceDirection::Received ? "< "
                                                                         : "x "; // late input, dropped
-            err_ << stamp << arrow << escapeBytes(bytes) << "\n";
+            report_.terminal() << stamp << arrow << escapeBytes(bytes) << "\n";
         };
     }
     return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
 }
 
-void CliSession::finish(bool moduleIdentified) {
+int CliSession::finish(bool moduleIdentified, int status) {
     if (moduleIdentified) {
         OperationContext end = context();
         sendEnd(end);
     }
     if (demo_) {
-        if (const FileResult saved = demo_->saveState(); !saved)
-            err_ << "kolvex: the module state could not be saved: " << saved.error << "\n";
+        if (const FileResult saved = demo_->saveState(); !saved) {
+            report_.error("the module state could not be saved: " + saved.error);
+            if (status == 0) status = exitOutputFailed;
+        }
     }
+    // The command stopped at the question: that is its outcome, whatever followed.
+    if (prompter_.questionUnanswered()) status = exitQuestionUnanswered;
+    return status;
 }
 
 } // namespace kolvex

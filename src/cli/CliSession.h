@@ -1,55 +1,71 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "cli/CliReport.h"
 #include "emulator/DemoWorld.h"
 #include "link/ConverterSearch.h"
 #include "link/FrameExchange.h"
 #include "link/ModuleOperation.h"
 
+#include <istream>
 #include <memory>
 #include <ostream>
 
 namespace kolvex {
 
-// Boxes raised midway print on standard error; questions are answered "Ne".
+// The closing message of an operation as the command line shows it: code 30 names the generations
+// this program supports where no page chooses one, and a write whose answer was lost says that the
+// module may hold the data.
+std::string cliResultMessage(const ModuleOperationOutcome& outcome);
+
+// Boxes raised midway print on standard error and go into the report. A question is answered "Ano"
+// with --yes, asked on the terminal where there is one, and otherwise answered "Ne" and remembered,
+// so that the command ends with exitQuestionUnanswered.
 class StreamPrompter final : public Prompter {
 public:
-    explicit StreamPrompter(std::ostream& err)
-        : err_(err) {}
+    StreamPrompter(CliReport& report, bool yes, std::istream* terminal)
+        : report_(report)
+        , yes_(yes)
+        , terminal_(terminal) {}
     void showMessage(BoxKind kind, const std::string& text) override;
     bool askYesNo(BoxKind kind, const std::string& text) override;
+    bool questionUnanswered() const { return unanswered_; }
 
 private:
-    std::ostream& err_;
+    CliReport& report_;
+    bool yes_;
+    std::istream* terminal_;
+    bool unanswered_ = false;
 };
 
 // What one run of the command works with: the chosen driver, the clock, the prompter and trace.
 class CliSession {
 public:
-    CliSession(const CliOptions& options, std::ostream& out, std::ostream& err, Clock* clock);
+    // terminal: where questions are answered, nullptr when standard input is no terminal.
+    CliSession(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal = nullptr);
 
-    // Runs the converter search; false (with the reason printed) when no converter is usable.
+    // Runs the converter search; false (with the reason reported) when no converter is usable.
     bool findConverter();
     const ConverterSearchOutcome& converter() const { return search_; }
 
     OperationContext context();
     // Leaves the module's communication mode when an operation identified one, and saves the
-    // virtual module's state.
-    void finish(bool moduleIdentified);
+    // virtual module's state. Returns status, or exitOutputFailed when the state could not be saved.
+    int finish(bool moduleIdentified, int status);
 
     ConverterDriver& driver() { return *driver_; }
     Clock& clock() { return *clock_; }
-    Prompter& prompter() { return prompter_; }
+    StreamPrompter& prompter() { return prompter_; }
     const CliOptions& options() const { return options_; }
-    std::ostream& out() { return out_; }
-    std::ostream& err() { return err_; }
+    CliReport& report() { return report_; }
     bool ok() const { return setupError_.empty(); }
     const std::string& setupError() const { return setupError_; }
+    // The virtual module's state file can take what a write changes; false with the reason reported.
+    bool stateCanBeSaved();
 
 private:
     const CliOptions& options_;
-    std::ostream& out_;
-    std::ostream& err_;
+    CliReport& report_;
     std::unique_ptr<Clock> ownClock_;
     Clock* clock_;
     StreamPrompter prompter_;

@@ -28,6 +28,7 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
     , driver_(clock)
     , converter_(driver_.addConverter(module_))
     , stateFile_(std::move(stateFile)) {
+    initialText_ = module_->dumpText();
     if (stateFile_.empty()) return;
     const QString path = QString::fromStdString(stateFile_);
     const QFileInfo info(path);
@@ -52,7 +53,7 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
                " bytes (256 records of 3 bytes)");
         return;
     }
-    loadedText_ = text;
+    initialText_ = text;
 }
 
 bool DemoWorld::stateLoaded(std::string* error) const {
@@ -68,7 +69,7 @@ FileResult DemoWorld::stateReplaceable() const {
 FileResult DemoWorld::saveState() const {
     if (stateFile_.empty() || !stateOk_) return {};
     const std::string text = module_->dumpText();
-    if (loadedText_ && *loadedText_ == text) return {};
+    if (text == initialText_) return {};
     return replaceFile(QString::fromStdString(stateFile_),
                        QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }

@@ -31,8 +31,8 @@ public:
     bool stateLoaded(std::string* error = nullptr) const;
     // Whether saveState() could replace the file (see checkReplaceable); true without a state file.
     FileResult stateReplaceable() const;
-    // Writes the module's EEPROM back when it changed since it was loaded, or when the file did not
-    // exist yet. A failure leaves the old file as it was.
+    // Writes the module's EEPROM back when it changed since the start (a missing file stands for the
+    // factory state, so it is made only by a change). A failure leaves the old file as it was.
     FileResult saveState() const;
 
 private:
@@ -40,7 +40,7 @@ private:
     VirtualDriver driver_;
     std::shared_ptr<VirtualConverter> converter_;
     std::string stateFile_;
-    std::optional<std::string> loadedText_; // the file as loaded; none when it did not exist
+    std::string initialText_; // the EEPROM at the start, as a dump
     bool stateOk_ = true;
     std::string stateError_;
 };

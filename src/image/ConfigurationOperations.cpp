@@ -40,13 +40,14 @@ std::string configurationFrame(const ConfigValues& values, std::string_view fwVe
 }
 
 std::uint8_t readConfiguration(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
-                               ConfigValues& values) {
+                               ConfigValues& values, std::vector<std::uint8_t>* image) {
     const DecodedImage decoded = readModuleImage(link, identity, generation);
     if (!decoded.accepted()) return decoded.resultCode;
     // A checksum-valid reply too short for the configuration is no configuration.
     std::optional<ConfigValues> read = configurationFromImage(generation, decoded.image);
     if (!read) return checksumFailed;
     values = std::move(*read);
+    if (image) *image = decoded.image;
     return configurationRead;
 }
 

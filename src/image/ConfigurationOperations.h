@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kolvex {
 
@@ -25,8 +26,9 @@ std::string configurationFrame(const ConfigValues& values, std::string_view fwVe
 
 // Operation bodies for runModuleOperation, returning the result code.
 // 1 with values set from the module; 31 (v3.0 firmware below 5.0, nothing sent), 22 or 21 otherwise.
+// image, when given, receives the decoded image (index = EEPROM address) the values came from.
 std::uint8_t readConfiguration(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
-                               ConfigValues& values);
+                               ConfigValues& values, std::vector<std::uint8_t>* image = nullptr);
 // 2 when the module confirmed the write; 30, 21 or 23 otherwise. The settings file is the caller's.
 std::uint8_t writeConfiguration(FrameExchange& link, const IdentifyOutcome& identity,
                                 const ConfigValues& values);

@@ -3,10 +3,15 @@
 #include "link/D2xxDriver.h"
 #include "link/SerialDriver.h"
 
+#include <cstdlib>
+
 namespace kolvex {
 
-std::unique_ptr<ConverterDriver> createConverterDriver(const std::string& name) {
+std::unique_ptr<ConverterDriver> createConverterDriver(const std::string& name, std::string port) {
 #ifdef __linux__
+    if (port.empty() && name != "d2xx")
+        if (const char* chosen = std::getenv(serialPortVariable)) port = chosen;
+    if (!port.empty() && name != "d2xx") return SerialDriver::forPort(std::move(port));
     if (name == "serial" || (name.empty() && !D2xxDriver::libraryLoads()))
         return std::make_unique<SerialDriver>();
 #endif

@@ -367,9 +367,34 @@ SerialDriver::SerialDriver(std::string sysfsRoot, std::string devRoot)
     , devRoot_(std::move(devRoot))
     , memory_(std::make_shared<Memory>()) {}
 
+std::unique_ptr<SerialDriver> SerialDriver::forPort(std::string devicePath, std::string sysfsRoot) {
+    auto driver = std::make_unique<SerialDriver>(std::move(sysfsRoot));
+    driver->port_ = std::move(devicePath);
+    return driver;
+}
+
 std::vector<SerialDevice> SerialDriver::listDevices() const {
     std::error_code error;
     const fs::path root = fs::canonical(sysfsRoot_, error);
+    if (!port_.empty()) {
+        // Listed even when it does not exist (yet): the open then says so.
+        SerialDevice device;
+        device.devicePath = port_;
+        const fs::path resolved = fs::canonical(port_, error);
+        device.ttyName = (error ? fs::path(port_) : resolved).filename().string();
+        const auto usbFolder =
+            root.empty() ? std::nullopt : usbDeviceFolder(root, root / "class" / "tty" / device.ttyName);
+        const auto product =
+            usbFolder ? readAttribute(*usbFolder / "product", descriptionChars) : std::nullopt;
+        if (product && !product->empty()) {
+            device.description = *product;
+            device.serial = readAttribute(*usbFolder / "serial", serialChars).value_or("");
+        } else {
+            device.description = portDescription;
+            device.serial = port_.substr(0, serialChars);
+        }
+        return {device};
+    }
     if (error) return {};
 
     std::vector<std::pair<unsigned long, SerialDevice>> found;

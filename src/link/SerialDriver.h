@@ -48,6 +48,12 @@ public:
     // The roots are folders that hold class/tty (sysfs) and the device nodes; tests pass a fake tree.
     explicit SerialDriver(std::string sysfsRoot = "/sys", std::string devRoot = "/dev");
 
+    // Only this tty, which the user named as the converter (a pseudo-terminal, say). Where sysfs knows
+    // its USB parent, its product and serial strings are used; otherwise it is listed as
+    // portDescription with its path as serial number, so that the search takes it.
+    static constexpr const char* portDescription = "KX_USBLNK v2.? (--port)";
+    static std::unique_ptr<SerialDriver> forPort(std::string devicePath, std::string sysfsRoot = "/sys");
+
     // Every ttyUSB device with a USB parent that reports a product string, by number.
     std::vector<SerialDevice> listDevices() const;
 
@@ -79,6 +85,7 @@ private:
 
     std::string sysfsRoot_;
     std::string devRoot_;
+    std::string port_; // empty: every ttyUSB device
     mutable std::mutex mutex_;
     std::vector<SerialDevice> listed_;
     bool listRead_ = false;

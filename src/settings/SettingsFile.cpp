@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 namespace kolvex {
@@ -106,6 +107,32 @@ std::optional<std::string> IniText::value(std::string_view section, std::string_
     return std::string(keyLine(lines_[*index].content)->value);
 }
 
+bool IniText::hasSection(std::string_view section) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
+        const auto name = sectionName(line.content);
+        return name && sameName(*name, section);
+    });
+}
+
+std::vector<std::string> IniText::sections() const {
+    std::vector<std::string> names;
+    for (const Line& line : lines_)
+        if (const auto name = sectionName(line.content)) names.emplace_back(*name);
+    return names;
+}
+
+std::vector<std::string> IniText::keys(std::string_view section) const {
+    std::vector<std::string> found;
+    bool inSection = false;
+    for (const Line& line : lines_) {
+        if (const auto name = sectionName(line.content))
+            inSection = sameName(*name, section);
+        else if (inSection)
+            if (const auto entry = keyLine(line.content)) found.emplace_back(entry->key);
+    }
+    return found;
+}
+
 int IniText::readInt(std::string_view section, std::string_view key, int fallback) const {
     const auto text = value(section, key);
     if (!text) return fallback;
@@ -193,9 +220,9 @@ bool folderIsWritable(const QString& folder) {
     return probe.open();
 }
 
-} // namespace
+std::atomic<bool> demoSettings{false};
 
-QString defaultSettingsFolder() {
+QString usualSettingsFolder() {
     const QString chosen = qEnvironmentVariable(settingsFolderVariable);
     if (!chosen.isEmpty()) return chosen;
     if (QCoreApplication::instance()) {
@@ -205,6 +232,17 @@ QString defaultSettingsFolder() {
     // Not the per-program location: the window and the command line must find the same files.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("rc-kolvex-konfigurator"));
+}
+
+} // namespace
+
+QString defaultSettingsFolder() {
+    const QString folder = usualSettingsFolder();
+    return demoSettings ? QDir(folder).filePath(QLatin1String(demoSettingsSubfolder)) : folder;
+}
+
+void useDemoSettingsFolder(bool demo) {
+    demoSettings = demo;
 }
 
 FileResult readIniFile(const QString& path, IniText& ini) {

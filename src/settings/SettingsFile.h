@@ -21,6 +21,10 @@ public:
     explicit IniText(std::string_view text);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    bool hasSection(std::string_view section) const;
+    // Every section's name, and the keys of one section, in the file's order.
+    std::vector<std::string> sections() const;
+    std::vector<std::string> keys(std::string_view section) const;
     // A decimal integer; fallback when the key is missing or its value is not a number.
     int readInt(std::string_view section, std::string_view key, int fallback) const;
 
@@ -51,6 +55,12 @@ QString settingsFilePath(const QString& folder, Generation generation);
 // is writable, else the user's configuration folder. The window and the command line share it.
 inline constexpr const char* settingsFolderVariable = "KOLVEX_SETTINGS_DIR";
 QString defaultSettingsFolder();
+
+// Demo runs keep settings files of their own, in a "demo" folder below the one above, so that trying
+// the demo never changes what the program loads for a real module. Chosen once at start, before any
+// settings file is read.
+inline constexpr const char* demoSettingsSubfolder = "demo";
+void useDemoSettingsFolder(bool demo);
 
 // The whole file into ini; a missing file gives empty text. Fails for a file that is there but cannot
 // be read, is not a regular file or is larger than maxSettingsFileBytes, so that a save never replaces

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 namespace kolvex {
 namespace {
 
@@ -40,23 +43,71 @@ TEST(StartOptions, OwnOptionsAreTakenOutBeforeTheModeWords) {
         parseStartOptions({"--demo=3.0/5.1", "--screenshots", "/tmp/gx-tublek", "koptar"});
     ASSERT_TRUE(options.error.isEmpty());
     ASSERT_TRUE(options.demo.has_value());
-    EXPECT_EQ(*options.demo, "3.0/5.1");
+    EXPECT_EQ(options.demo->hw, "3.0");
+    EXPECT_EQ(options.demo->fw, "5.1");
     EXPECT_EQ(options.screenshotsDir, "/tmp/gx-tublek");
     EXPECT_EQ(options.parameters, QStringList{"koptar"});
     EXPECT_EQ(modesFromParameters(options.parameters), (CommandLineModes{true, false, false}));
 }
 
 TEST(StartOptions, PlainDemoUsesTheDefaultModule) {
-    const StartOptions options = parseStartOptions({"--demo", "gx"});
-    ASSERT_TRUE(options.demo.has_value());
-    EXPECT_TRUE(options.demo->empty());
-    EXPECT_EQ(options.parameters, QStringList{"gx"});
+    for (const QStringList& arguments : {QStringList{"--demo", "gx"}, QStringList{"gx", "--demo"}}) {
+        const StartOptions options = parseStartOptions(arguments);
+        ASSERT_TRUE(options.demo.has_value());
+        EXPECT_TRUE(options.error.isEmpty());
+        EXPECT_EQ(options.demo->hw, "4.0");
+        EXPECT_EQ(options.demo->fw, "2.5");
+        EXPECT_EQ(options.parameters, QStringList{"gx"});
+    }
+}
+
+TEST(StartOptions, TheArgumentAfterDemoIsItsValueUnlessItIsAnOptionOrHoldsAModeWord) {
+    struct Case {
+        QStringList arguments;
+        QStringList parameters;
+    };
+    const std::vector<Case> cases{
+        {{"--demo", "tublek"}, {"tublek"}},
+        {{"--demo", "xxKoptarxx"}, {"xxKoptarxx"}},
+        {{"--demo", "-x", "meldorx"}, {"-x", "meldorx"}},
+        {{"--demo", "--screenshots", "/tmp/shots"}, {}},
+    };
+    for (const Case& c : cases) {
+        const StartOptions options = parseStartOptions(c.arguments);
+        EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+        ASSERT_TRUE(options.demo.has_value());
+        EXPECT_EQ(options.demo->hw, "4.0");
+        EXPECT_EQ(options.parameters, c.parameters) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST(StartOptions, MalformedDemoVersionsAreErrorsNamingTheOption) {
+    const QString huge(40000, u'4');
+    const QStringList values{"abc",
+                             "4.0/",
+                             "4.00/2.55",
+                             "4/2",
+                             "4.0/2.5/",
+                             "/2.5",
+                             "4.0\\2.5",
+                             huge,
+                             QString(20000, u'/'),
+                             QStringLiteral("4.0/2.5") + huge};
+    for (const QString& value : values) {
+        for (const QStringList& arguments : {QStringList{"--demo", value}, QStringList{"--demo=" + value}}) {
+            const StartOptions options = parseStartOptions(arguments + QStringList{"tublek"});
+            EXPECT_TRUE(options.error.startsWith("--demo wants HW/FW")) << options.error.toStdString();
+            EXPECT_LT(options.error.size(), 200) << "a long value is cut short in the message";
+        }
+    }
+    EXPECT_FALSE(parseStartOptions({"--demo="}).error.isEmpty());
 }
 
 TEST(StartOptions, DemoVersionsMayFollowAsTheirOwnParameter) {
     const StartOptions options = parseStartOptions({"--demo", "5.0/1.2", "tublek"});
     ASSERT_TRUE(options.demo.has_value());
-    EXPECT_EQ(*options.demo, "5.0/1.2");
+    EXPECT_EQ(options.demo->hw, "5.0");
+    EXPECT_EQ(options.demo->fw, "1.2");
     EXPECT_EQ(options.parameters, QStringList{"tublek"});
 }
 
@@ -66,9 +117,71 @@ TEST(StartOptions, WithoutDemoTheSystemDriverIsUsed) {
     EXPECT_EQ(options.parameters, QStringList{"tublek"});
 }
 
+TEST(StartOptions, HelpAndVersionAreOptionsNotModeWords) {
+    const StartOptions help = parseStartOptions({"-h", "--version", "koptar"});
+    EXPECT_TRUE(help.help);
+    EXPECT_TRUE(help.version);
+    EXPECT_EQ(help.parameters, QStringList{"koptar"});
+    EXPECT_TRUE(parseStartOptions({"--help"}).help);
+    EXPECT_FALSE(parseStartOptions({"--helpx"}).help);
+}
+
 TEST(StartOptions, ScreenshotsWithoutFolderIsAnError) {
     EXPECT_FALSE(parseStartOptions({"--screenshots"}).error.isEmpty());
     EXPECT_FALSE(parseStartOptions({"--screenshots="}).error.isEmpty());
+}
+
+// The program itself, without a display: what it refuses it refuses before any window is made.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runProgram(const QStringList& arguments) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KOLVEX_BINARY_DIR "/src/kolvex-konfigurator"), arguments);
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+        return {};
+    }
+    const int status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    return {status, program.readAllStandardOutput().toStdString(),
+            program.readAllStandardError().toStdString()};
+}
+
+TEST(WindowProgram, MalformedDemoVersionsExit64NamingTheOption) {
+    const std::string huge(40000, '4');
+    for (const std::string& value : {std::string("abc"), std::string("4.00/2.55"), "4.0/2.5" + huge}) {
+        for (const QStringList& arguments : {QStringList{"--demo", QString::fromStdString(value)},
+                                             QStringList{"--demo=" + QString::fromStdString(value)}}) {
+            const ProgramRun run = runProgram(arguments);
+            EXPECT_EQ(run.status, 64) << run.err;
+            EXPECT_NE(run.err.find("--demo wants HW/FW"), std::string::npos) << run.err;
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+}
+
+TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const ProgramRun run = runProgram({"koptar", option});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        for (const char* text :
+             {"usage: kolvex-konfigurator", "--demo [HW/FW]", "--screenshots DIR", "--version",
+              "KOPTAR, MELDORX", "GX ", "TUBLEK", "unless it\n", "starts with \"-\" or holds a mode word"}) {
+            EXPECT_NE(run.out.find(text), std::string::npos) << text << " in\n" << run.out;
+        }
+    }
+    const ProgramRun version = runProgram({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, std::string("kolvex-konfigurator ") + KOLVEX_VERSION + "\n");
 }
 
 } // namespace

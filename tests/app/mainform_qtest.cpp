@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -147,6 +148,8 @@ private slots:
     void buttonsNeedingDataFollowTheirData();
     void hotPlugEmptiesAndRestores();
     void hotPlugDuringOperationQueuesOneSearch();
+    void usbEventsOfOneArrivalRunOneSearch();
+    void everyUsbEventRestartsTheSettling();
     void startupNoticeClosesItselfWhenConverterArrives();
     void startupNoticeFollowsAStartupSearchThatHadToWait();
     void missingLibraryNotice();
@@ -377,6 +380,67 @@ void MainFormTest::hotPlugDuringOperationQueuesOneSearch() {
     QCOMPARE(rig.boxes.texts(), std::vector<std::string>{"Detekce RC Kolvex proběhla úspěšně."});
 }
 
+void MainFormTest::usbEventsOfOneArrivalRunOneSearch() {
+    // A converter whose firmware is not supported: every search warns about it.
+    ConverterIdentity identity;
+    identity.description = "KX_USBLNK v1.9";
+    Rig rig("4.0", "2.5", {}, identity, false);
+    QVERIFY(rig.start());
+    QVERIFY(closeStartupNotice(*rig.window));
+    QVERIFY(rig.boxes.boxes.empty());
+
+    // Plugged in: the device's "add" and its interface's "bind" (Linux), or several interfaces.
+    rig.converter->plug();
+    rig.window->UsbArrival();
+    rig.window->UsbArrival();
+    rig.window->UsbArrival();
+    QCOMPARE(rig.window->searchCount(), 1); // none before the events have settled
+    QVERIFY(rig.waitFinished(2));
+    QTest::qWait(400); // longer than the settling: nothing else comes
+    QCOMPARE(rig.finished->count(), 2);
+    QCOMPARE(rig.window->searchCount(), 2);
+    QCOMPARE(rig.boxes.boxes.size(), std::size_t(1));
+    QVERIFY(rig.boxes.boxes[0].text.find("Nepodporovaná verze firmware převodníku") != std::string::npos);
+    QCOMPARE(rig.text("ftFw40"), QStringLiteral("1.9"));
+
+    // Pulled out and in again while idle: a removal and an arrival, one search.
+    rig.window->UsbRemoval();
+    rig.window->UsbArrival();
+    QVERIFY(rig.waitFinished(3));
+    QTest::qWait(400);
+    QCOMPARE(rig.window->searchCount(), 3);
+    QCOMPARE(rig.boxes.boxes.size(), std::size_t(2));
+}
+
+void MainFormTest::everyUsbEventRestartsTheSettling() {
+    VirtualClock clock;
+    VirtualDriver driver(clock);
+    driver.addConverter(std::make_shared<VirtualModule>());
+    test::RecordingPrompter boxes;
+    MainFormOptions options{{}, false, &boxes};
+    options.usbSettleMs = 60000;
+    TMainForm window(driver, clock, options);
+    QSignalSpy finished(&window, &TMainForm::operationFinished);
+    window.show();
+    QTRY_COMPARE(finished.count(), 1);
+    auto* settle = window.findChild<QTimer*>(QStringLiteral("usbSettleTimer"));
+    QVERIFY(settle);
+    QVERIFY(!settle->isActive());
+
+    window.UsbArrival();
+    QVERIFY(settle->isActive());
+    QTest::qWait(50);
+    const int left = settle->remainingTime();
+    QVERIFY(left <= 59950);
+    window.UsbRemoval();
+    QVERIFY(settle->isActive());
+    QVERIFY(settle->remainingTime() > left); // waits from the last event
+    QCOMPARE(window.searchCount(), 1);
+
+    window.close(); // no search after the window has closed
+    QVERIFY(!settle->isActive());
+}
+
 void MainFormTest::startupNoticeClosesItselfWhenConverterArrives() {
     Rig rig("4.0", "2.5", {}, {}, false);
     QSignalSpy closed(rig.window.get(), &TMainForm::startupNoticeClosed);
@@ -411,9 +475,9 @@ void MainFormTest::startupNoticeFollowsAStartupSearchThatHadToWait() {
     ReleaseOnExit release{driver};
     QSignalSpy finished(&window, &TMainForm::operationFinished);
 
-    // A USB event before the first activation: its search still holds the link when the window is
-    // activated, so the start-up search waits for it.
-    window.UsbArrival();
+    // A search before the first activation (a USB event's, once settled): it still holds the link
+    // when the window is activated, so the start-up search waits for it.
+    window.FindConverter();
     window.show();
     QTRY_VERIFY(window.modes().serviceTabs); // activated
     QCOMPARE(finished.count(), 0);

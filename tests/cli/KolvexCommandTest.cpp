@@ -2,6 +2,14 @@
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
 #include "emulator/VirtualClock.h"
+#include "emulator/VirtualModule.h"
+#include "link/Protocol.h"
+#include "support/PtyModuleProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +18,7 @@
 #include <sstream>
 
 using namespace kolvex;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,55 +26,81 @@ struct CliRun {
     int status;
     std::string out;
     std::string err;
+    QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
 
-CliRun runCli(std::vector<std::string> args) {
+CliRun runCli(std::vector<std::string> args, std::istream* terminal = nullptr) {
     VirtualClock clock;
     std::ostringstream out, err;
-    const int status = runKolvex(args, out, err, &clock);
+    const int status = runKolvex(args, out, err, &clock, terminal);
     return {status, out.str(), err.str()};
 }
 
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A folder of its own per test, for settings and state files.
+struct Files {
+    QTemporaryDir dir;
+    std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::string write(const std::string& name, const std::string& content) const {
+        std::ofstream(path(name), std::ios::binary) << content;
+        return path(name);
+    }
+};
+
 } // namespace
 
-TEST(KolvexIdentify, EndsInTheResultMessageAndItsStatus) {
+TEST(KolvexIdentify, ResultsOnStandardOutputAndTheMessageOnStandardError) {
     struct Case {
         std::vector<std::string> args;
         int status;
-        std::string text;
+        std::string message;
     };
     const std::vector<Case> cases{
         {{"identify", "--demo", "4.0/2.3"}, 0, "Detekce RC Kolvex proběhla úspěšně."},
         {{"identify", "--demo", "4.0/2.6"}, 34, "ERROR#34 - je detekována vyšší"},
         {{"identify", "--demo", "3.0/4.9"}, 0, "Detekce RC Kolvex proběhla úspěšně."},
         {{"identify", "--demo=5.0/1.3"}, 34, "Kolvex_Suite v2.2.x.x"},
-        {{"--demo", "identify"}, 0, "firmware: 2.5"},
+        {{"--demo", "identify"}, 0, "Detekce RC Kolvex proběhla úspěšně."},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
         EXPECT_EQ(run.status, c.status) << c.args[0];
-        EXPECT_NE(run.out.find(c.text), std::string::npos) << run.out;
+        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+        EXPECT_FALSE(contains(run.out, c.message)) << run.out;
+        EXPECT_TRUE(contains(run.out, "hardware: ")) << run.out;
     }
 }
 
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
     const CliRun run = runCli({"identify", "--demo", "4.0/2.3", "--trace"});
-    EXPECT_NE(run.err.find("    101.0 ms > :\\r"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("ms < :\\rHW4.0FW2.3\\r"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("> END\\r"), std::string::npos) << run.err;
+    EXPECT_TRUE(contains(run.err, "    101.0 ms > :\\r")) << run.err;
+    EXPECT_TRUE(contains(run.err, "ms < :\\rHW4.0FW2.3\\r")) << run.err;
+    EXPECT_TRUE(contains(run.err, "> END\\r")) << run.err;
 }
 
 TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
     const CliRun demo = runCli({"find", "--demo", "--json"});
     EXPECT_EQ(demo.status, 0);
-    EXPECT_NE(demo.out.find("\"serial\": \"KX000001\""), std::string::npos) << demo.out;
-    EXPECT_NE(demo.out.find("\"driver\": \"2.08.12\""), std::string::npos) << demo.out;
+    EXPECT_EQ(demo.json()["serial"].toString(), "KX000001") << demo.out;
+    EXPECT_EQ(demo.json()["driver"].toString(), "2.08.12") << demo.out;
 
     setenv("KOLVEX_D2XX_LIBRARY", "/nonexistent/libftd2xx.so", 1);
     const CliRun missing = runCli({"find", "--driver", "d2xx"});
+    const CliRun missingJson = runCli({"find", "--driver", "d2xx", "--json"});
     unsetenv("KOLVEX_D2XX_LIBRARY");
     EXPECT_EQ(missing.status, 69);
-    EXPECT_NE(missing.err.find("se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\""), std::string::npos);
+    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\""));
+    EXPECT_EQ(missingJson.status, 69);
+    EXPECT_EQ(missingJson.json()["status"].toInt(), 69) << missingJson.out;
+    EXPECT_TRUE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
 }
 
 TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
@@ -73,6 +108,7 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
         std::vector<std::string> args;
         std::string says;
     };
+    const std::string huge(40000, '4');
     const std::vector<Case> cases{
         {{}, "no command"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
@@ -80,92 +116,346 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
         {{"find", "--bogus"}, "unknown option --bogus"},
         {{"find", "--driver", "usb"}, "unknown driver \"usb\""},
         {{"find", "--driver"}, "--driver needs"},
-        {{"identify", "--demo=4.0"}, "--demo expects HW/FW"},
         {{"identify", "--demo", "--driver", "d2xx"}, "cannot go with --driver d2xx"},
+        {{"identify", "--port", "/dev/ttyUSB0", "--driver", "d2xx"}, "--port names a tty"},
+        {{"identify", "--port", "/dev/ttyUSB0", "--demo"}, "--port names a tty"},
+        {{"identify", "--port"}, "--port needs a device"},
         {{"identify", "--set", "Program=1"}, "--set is only for config write"},
         {{"config", "write", "--demo"}, "needs a settings file or --set"},
         {{"config", "write", "--demo", "--set", "Program"}, "--set expects Key=Value"},
         {{"config", "write", "--demo", "--set", "Colour=1"}, "unknown settings key Colour"},
         {{"config", "write", "--demo", "--set", "Program=x"}, "must be a whole number"},
-        {{"config", "write", "--demo", "--set", "Program=4"}, "Program is outside its range 0..3"},
+        {{"config", "write", "--demo", "--set", "Program=4"}, "Program (--set) is outside its range 0..3"},
         {{"config", "write", "--demo", "3.0/5.1", "--set", "Voltage=40"}, "does not exist on RC Kolvex v3.0"},
         {{"config", "write", "--demo", "--set", "StickLeft1=800"}, "outside its range 896..1376"},
         {{"config", "write", "--demo", "/nonexistent.ini"}, "does not exist"},
         // The module is not known yet: a value no generation takes is refused before any converter is
         // looked for; a value some generation takes waits for the identification.
         {{"config", "write", "--driver", "serial", "--set", "Program=6"},
-         "Program is outside its range 0..5 on v3.0, 0..3 on v4.0"},
+         "Program (--set) is outside its range 0..5 on v3.0, 0..3 on v4.0"},
         {{"config", "write", "--driver", "d2xx", "--set", "StickRight=1500"},
          "outside its range 1632..2112 on v3.0, 1632..2112 on v5.0"},
-        {{"config", "write", "--set", "Reverse1=-1"}, "Reverse1 is outside its range 0..1 on v4.0"},
+        {{"config", "write", "--set", "Reverse1=-1"}, "Reverse1 (--set) is outside its range 0..1 on v4.0"},
+        {{"config", "keys", "--demo", "6.0/1.0"}, "no RC Kolvex v6.0 modules"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
         EXPECT_EQ(run.status, 64) << c.says;
-        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(contains(run.err, c.says)) << run.err;
     }
+}
+
+TEST(KolvexUsage, MalformedDemoVersionsNameTheOptionInBothForms) {
+    // A long value once overflowed the stack of a recursive pattern match.
+    for (const std::string& value :
+         std::vector<std::string>{"abc", "4.0/", "4.00/2.55", "4/2", std::string(40000, '4') + "/2.5"}) {
+        for (const auto& args : {std::vector<std::string>{"identify", "--demo", value},
+                                 std::vector<std::string>{"identify", "--demo=" + value},
+                                 std::vector<std::string>{"--json", "--demo", value, "identify"}}) {
+            const CliRun run = runCli(args);
+            EXPECT_EQ(run.status, 64) << value.substr(0, 20);
+            EXPECT_TRUE(contains(run.err, "--demo expects HW/FW")) << run.err.substr(0, 200);
+            EXPECT_LT(run.err.size(), 400u);
+        }
+    }
+    // Where a settings file may follow, a name is taken as the file, not as the module.
+    const CliRun file = runCli({"config", "write", "--demo", "/nonexistent.ini"});
+    EXPECT_TRUE(contains(file.err, "the settings file /nonexistent.ini does not exist")) << file.err;
+}
+
+TEST(KolvexJson, EveryOutcomeIsOneObjectWithItsStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::optional<int> resultCode;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"identify", "--demo", "--json"}, 0, 10, "Detekce RC Kolvex proběhla úspěšně."},
+        {{"config", "read", "--demo", "3.0/4.9", "--json"}, 31, 31, "ERROR#31"},
+        {{"config", "write", "--demo", "--set", "Program=9", "--json"},
+         64,
+         std::nullopt,
+         "outside its range"},
+        {{"bogus", "--json"}, 64, std::nullopt, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out;
+        const QJsonObject object = document.object();
+        EXPECT_EQ(object["status"].toInt(), c.status);
+        EXPECT_EQ(object.contains("resultCode"), c.resultCode.has_value()) << run.out;
+        if (c.resultCode) EXPECT_EQ(object["resultCode"].toInt(), *c.resultCode);
+        EXPECT_TRUE(object["message"].toString().contains(QString::fromStdString(c.message))) << run.out;
+    }
+    const CliRun read = runCli({"config", "read", "--demo", "5.0/1.2", "--json"});
+    EXPECT_EQ(read.json()["Configuration"].toObject()["StickLeft"].toInt(), 1152) << read.out;
+}
+
+TEST(KolvexOutput, AResultThatCannotBeWrittenIsAFailure) {
+    struct FullBuffer : std::streambuf {
+        int overflow(int) override { return traits_type::eof(); }
+    } full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    VirtualClock clock;
+    EXPECT_EQ(runKolvex({"config", "read", "--demo"}, out, err, &clock), 74);
+    EXPECT_TRUE(contains(err.str(), "could not be written to standard output")) << err.str();
+    EXPECT_EQ(runKolvex({"--version"}, out, err, &clock), 74);
+}
+
+TEST(KolvexOutput, VersionAndKeys) {
+    const CliRun version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("kolvex ", 0), 0u);
+
+    const CliRun keys = runCli({"config", "keys"});
+    EXPECT_EQ(keys.status, 0);
+    for (const char* line :
+         {"[v3.0]\n", "[v4.0]\n", "[v5.0]\n", "Voltage=30..55  tenths of a volt\n",
+          "StickLeft1=896..1376  µs, kept in steps of 32 from 1376\n",
+          "CalStick=0..1  0 Knipl - výchozí | 1 Knipl - kalibrovaný  (firmware 5.0 or newer)\n"})
+        EXPECT_TRUE(contains(keys.out, line)) << line;
+    const CliRun v50 = runCli({"config", "keys", "--demo", "5.0/1.0", "--json"});
+    EXPECT_EQ(v50.json()["generations"].toArray().size(), 1);
 }
 
 TEST(KolvexConfig, AWriteIsReadBackInASecondRunThroughTheStateFile) {
     for (const char* hw : {"3.0/5.1", "4.0/2.5", "5.0/1.2"}) {
-        const auto state = std::filesystem::temp_directory_path() / "kolvex-cli-config-test.e40";
-        std::filesystem::remove(state);
+        Files files;
+        const std::string state = files.path("module.e40");
         const std::string version(hw);
-        std::vector<std::string> write{"config",       "write",        "--demo", hw,
-                                       "--demo-state", state.string(), "--set",  "Reverse=1"};
+        std::vector<std::string> write{"config",       "write", "--demo", hw,
+                                       "--demo-state", state,   "--set",  "Reverse=1"};
         if (version == "4.0/2.5") write.back() = "Reverse2=1";
         write.insert(write.end(), {"--set", version == "4.0/2.5" ? "StickRight1=2000" : "StickRight=2000"});
         const CliRun written = runCli(write);
         EXPECT_EQ(written.status, 0) << hw << written.err;
-        EXPECT_NE(written.out.find("Konfigurace byla do RC Kolvex úspěšně zapsána !"), std::string::npos);
+        EXPECT_TRUE(contains(written.err, "Konfigurace byla do RC Kolvex úspěšně zapsána !"));
+        // 2000 µs is stored as the step nearer the centre: 1632 + 32 * 11
+        EXPECT_TRUE(contains(written.err, "=2000 is stored as 1984")) << written.err;
 
-        const CliRun read = runCli({"config", "read", "--demo", hw, "--demo-state", state.string()});
+        const CliRun read = runCli({"config", "read", "--demo", hw, "--demo-state", state});
         EXPECT_EQ(read.status, 0);
         EXPECT_EQ(read.out.rfind("[Configuration]\n", 0), 0u) << read.out;
-        // 2000 µs is stored as the step nearer the centre: 1632 + 32 * 11
-        EXPECT_NE(read.out.find(version == "4.0/2.5" ? "StickRight1=1984\n" : "StickRight=1984\n"),
-                  std::string::npos)
-            << hw << read.out;
-        EXPECT_NE(read.out.find(version == "4.0/2.5" ? "Reverse2=1\n" : "Reverse=1\n"), std::string::npos)
+        EXPECT_TRUE(contains(read.out, version == "4.0/2.5" ? "StickRight1=1984\n" : "StickRight=1984\n"))
             << hw;
-        std::filesystem::remove(state);
+        EXPECT_TRUE(contains(read.out, version == "4.0/2.5" ? "Reverse2=1\n" : "Reverse=1\n")) << hw;
+        // What config read prints, config write takes back and changes nothing with.
+        const std::string copy = files.write("copy.ini", read.out);
+        const std::string before = slurp(state);
+        EXPECT_EQ(runCli({"config", "write", copy, "--demo", hw, "--demo-state", state}).status, 0);
+        EXPECT_EQ(slurp(state), before) << hw;
     }
 }
 
-TEST(KolvexConfig, WritesFromASettingsFileAndShowsTheFrame) {
-    const auto ini = std::filesystem::temp_directory_path() / "kolvex-cli-test.ini";
-    std::ofstream(ini) << "[Configuration]\r\nProgram=2\r\nEngineType=3\r\n[Presets]\r\nTimeAxe=100\r\n";
-    const CliRun run =
-        runCli({"config", "write", ini.string(), "--demo", "--trace", "--set", "SoundSpeed=4"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    // program 2, then addresses 13..18: sound speed 4, engine type 3, the rest the file defaults
-    EXPECT_NE(run.err.find("> 04011D02010101010100"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("0403020001000F0F0F"), std::string::npos) << run.err;
-    std::filesystem::remove(ini);
+TEST(KolvexConfig, SettingsFilesThatGiveNothingUsableAreRefusedBeforeAnythingIsOpened) {
+    struct Case {
+        std::string content;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"", "has no [Configuration] section (it is empty)"},
+        {"[Konfigurace]\r\nProgram=2\r\n", "has no [Configuration] section (it has [Konfigurace])"},
+        {"[Configuration]\r\n[Presets]\r\nTimeAxe=100\r\n", "section of the settings file"},
+        {"[Configuration]\r\nProgram=abc\r\n", "the value of Program must be a whole number, not \"abc\""},
+        {"[Configuration]\r\nProgram=\r\n", "the value of Program must be a whole number"},
+        {"[Configuration]\r\nProgam=2\r\n", "the unknown key Progam"},
+        {"[Configuration]\r\nProgram=2\r\nprogram=3\r\n", "gives Program twice"},
+        {"[Configuration]\r\nProgram=7\r\n", "Program (the settings file"},
+        {"[Configuration]\r\nProgram=2\r\nVoltage=40\r\n", "Voltage (the settings file"},
+    };
+    for (const auto& c : cases) {
+        Files files;
+        const std::string ini = files.write("settings.ini", c.content);
+        const std::string state = files.path("module.e30");
+        const CliRun run =
+            runCli({"config", "write", ini, "--demo", "3.0/5.1", "--demo-state", state, "--trace"});
+        EXPECT_EQ(run.status, 64) << c.says;
+        EXPECT_TRUE(contains(run.err, c.says)) << run.err;
+        EXPECT_TRUE(contains(run.err, ini) || contains(run.err, "--set")) << run.err;
+        EXPECT_FALSE(contains(run.err, " > ")) << "something was sent: " << run.err;
+        EXPECT_FALSE(fs::exists(state));
+    }
 }
 
-// The file is taken as it was checked: should it go away meanwhile, the defaults must not be written
-// in its place.
+TEST(KolvexConfig, KeysAFileLacksAreTakenFromTheModule) {
+    Files files;
+    const std::string state = files.path("module.e30");
+    ASSERT_EQ(
+        runCli({"config", "write", "--demo", "3.0/5.1", "--demo-state", state, "--set", "Program=3"}).status,
+        0);
+    const std::string ini =
+        files.write("reverse.ini", "[Configuration]\r\nReverse=1\r\n[Presets]\r\nTimeAxe=5\r\n");
+    const CliRun written = runCli({"config", "write", ini, "--demo", "3.0/5.1", "--demo-state", state});
+    EXPECT_EQ(written.status, 0) << written.err;
+    const CliRun read = runCli({"config", "read", "--demo", "3.0/5.1", "--demo-state", state});
+    EXPECT_TRUE(contains(read.out, "Program=3\n")) << read.out;
+    EXPECT_TRUE(contains(read.out, "Reverse=1\n")) << read.out;
+}
+
+TEST(KolvexConfig, WritesFromASettingsFileAndShowsTheFrame) {
+    Files files;
+    const std::string ini = files.write(
+        "v40.ini", "[Configuration]\r\nProgram=2\r\nEngineType=3\r\n[Presets]\r\nTimeAxe=100\r\n");
+    const CliRun run = runCli({"config", "write", ini, "--demo", "--trace", "--set", "SoundSpeed=4"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // program 2, then addresses 13..18: sound speed 4, engine type 3, the rest as the module held it
+    EXPECT_TRUE(contains(run.err, "> 04011D02010101010100")) << run.err;
+    EXPECT_TRUE(contains(run.err, "0403020001000F0F0F")) << run.err;
+}
+
+// The file is taken as it was checked: should it go away meanwhile, nothing else is written in its place.
 TEST(KolvexConfig, WritesTheSettingsFileAsItWasChecked) {
-    const auto ini = std::filesystem::temp_directory_path() / "kolvex-cli-checked.ini";
-    std::ofstream(ini) << "[Configuration]\r\nProgram=2\r\n";
-    const CliParse parse = parseCliOptions({"config", "write", ini.string(), "--demo", "--trace"});
+    Files files;
+    const std::string ini = files.write("checked.ini", "[Configuration]\r\nProgram=2\r\n");
+    const CliParse parse = parseCliOptions({"config", "write", ini, "--demo", "--trace"});
     ASSERT_TRUE(parse.error.empty()) << parse.error;
+    std::ostringstream out, err;
+    CliReport report(out, err, false);
     ConfigWriteRequest request;
-    std::string error;
-    ASSERT_TRUE(prepareConfigWrite(parse.options, request, error)) << error;
-    std::filesystem::remove(ini);
+    ASSERT_TRUE(prepareConfigWrite(parse.options, request, report)) << err.str();
+    fs::remove(ini);
 
     VirtualClock clock;
-    std::ostringstream out, err;
-    CliSession session(parse.options, out, err, &clock);
+    CliSession session(parse.options, report, &clock);
     ASSERT_TRUE(session.ok()) << session.setupError();
     EXPECT_EQ(runConfigWrite(session, request), 0) << err.str();
-    EXPECT_NE(err.str().find("> 04011D02"), std::string::npos) << err.str();
+    EXPECT_TRUE(contains(err.str(), "> 04011D02")) << err.str();
 }
 
-TEST(KolvexConfig, ModuleErrorsGiveTheirResultCode) {
+TEST(KolvexConfig, OldV30FirmwareWritesOnlyWhatItIsGivenInFull) {
+    Files files;
+    const std::string state = files.path("old.e30");
+    // The module cannot be read: a partial write would fill in values nobody gave.
+    const CliRun partial =
+        runCli({"config", "write", "--demo", "3.0/4.9", "--demo-state", state, "--set", "Neutral=0"});
+    EXPECT_EQ(partial.status, 64);
+    EXPECT_TRUE(contains(partial.err, "missing: Program, Initialization, InitFlash, FailSafe, CornerSpeed, "
+                                      "DelayWinkers, ConfTrans, Reverse"))
+        << partial.err;
+    // Keys this firmware does not store are refused, not dropped.
+    const CliRun calibration =
+        runCli({"config", "write", "--demo", "3.0/4.9", "--demo-state", state, "--set", "CalStick=1"});
+    EXPECT_EQ(calibration.status, 64);
+    EXPECT_TRUE(contains(calibration.err, "does not store CalStick")) << calibration.err;
+    EXPECT_FALSE(fs::exists(state));
+
+    const std::string ini =
+        files.write("all.ini", "[Configuration]\r\nProgram=3\r\nInitialization=2\r\nInitFlash=0\r\n"
+                               "FailSafe=2\r\nCornerSpeed=0\r\nDelayWinkers=3\r\nConfTrans=0\r\n"
+                               "Reverse=1\r\n");
+    const CliRun whole = runCli({"config", "write", ini, "--set", "Neutral=0", "--demo", "3.0/4.9",
+                                 "--demo-state", state, "--trace"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    // nine bytes in the order 1, 2, 3, 8, 4, 9, 5, 6, 7
+    EXPECT_TRUE(contains(whole.err, "> 03010903020201000000030")) << whole.err;
+}
+
+TEST(KolvexConfig, ModuleValuesWithoutAnItemPrintAFormThatIsRefusedByName) {
+    Files files;
+    VirtualModule module("4.0", "2.5");
+    module.eeprom()[1] = 0x09;  // Program: no such item
+    module.eeprom()[28] = 0x14; // StickLeft1: beyond the bar's range
+    const std::string state = files.write("odd.e40", module.dumpText());
+    const CliRun read = runCli({"config", "read", "--demo", "--demo-state", state});
+    EXPECT_EQ(read.status, 0);
+    EXPECT_TRUE(contains(read.out, "Program=-1\n")) << read.out;
+    EXPECT_TRUE(contains(read.err, "holds 0x09 at address 1 for Program")) << read.err;
+    EXPECT_TRUE(contains(read.err, "holds 0x14 at address 28 for StickLeft1")) << read.err;
+
+    const std::string copy = files.write("copy.ini", read.out);
+    const CliRun back = runCli({"config", "write", copy, "--demo", "--demo-state", state});
+    EXPECT_EQ(back.status, 64);
+    EXPECT_TRUE(contains(back.err, "value -1 of Program")) << back.err;
+    // Left out, the module's byte is no item either: refused by its key.
+    const CliRun other = runCli({"config", "write", "--set", "Reverse1=1", "--demo", "--demo-state", state});
+    EXPECT_EQ(other.status, 64);
+    EXPECT_TRUE(contains(other.err, "(Program: the module holds no item")) << other.err;
+}
+
+TEST(KolvexConfig, ModuleErrorsGiveTheirResultCodeAndACompleteMessage) {
     const CliRun oldV30 = runCli({"config", "read", "--demo", "3.0/4.9"});
     EXPECT_EQ(oldV30.status, 31);
-    EXPECT_NE(oldV30.out.find("ERROR#31"), std::string::npos);
+    EXPECT_TRUE(contains(oldV30.err, "ERROR#31"));
+    // No page chooses a generation here: the message names the supported ones.
+    const CliRun unknown = runCli({"config", "read", "--demo", "6.0/1.0"});
+    EXPECT_EQ(unknown.status, 30);
+    EXPECT_TRUE(contains(unknown.err, "Prosím, připojte HW verzi v3.0, v4.0 nebo v5.0\n")) << unknown.err;
+
+    ModuleOperationOutcome lost;
+    lost.resultCode = 23;
+    lost.writeUnconfirmed = true;
+    EXPECT_TRUE(contains(cliResultMessage(lost), "ERROR#23"));
+    EXPECT_TRUE(contains(cliResultMessage(lost), "data mohl už převzít"));
+}
+
+TEST(KolvexDemoState, FilesThatCannotHoldTheModuleAreRefused) {
+    Files files;
+    fs::create_directory(files.path("folder"));
+    const std::string readOnly = files.write("readonly.e40", VirtualModule("4.0", "2.5").dumpText());
+    fs::permissions(readOnly, fs::perms::owner_read);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"identify", "--demo-state", files.path("folder")}, "is a folder"},
+        {{"identify", "--demo-state", "/dev/zero"}, "is not a regular file"},
+        {{"identify", "--demo-state", files.path("none/module.e40")}, "its folder does not exist"},
+        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "read-only"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, 64) << c.says;
+        EXPECT_TRUE(contains(run.err, c.says)) << run.err;
+    }
+    // A read-only state still serves reads; nothing is left beside it.
+    EXPECT_EQ(runCli({"config", "read", "--demo-state", readOnly}).status, 0);
+    EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all, fs::perms::owner_read);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(files.dir.path().toStdString()))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+
+TEST(KolvexQuestions, YesTerminalOrAStopWithItsOwnStatus) {
+    struct Case {
+        bool yes;
+        std::optional<std::string> terminalInput;
+        bool answer;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {true, std::nullopt, true, 0}, {false, "a\n", true, 0}, {false, "Ano\n", true, 0},
+        {false, "n\n", false, 0},      {false, "", false, 0},   {false, std::nullopt, false, 66},
+    };
+    for (const auto& c : cases) {
+        CliOptions options;
+        options.driver = "demo";
+        options.yes = c.yes;
+        std::ostringstream out, err;
+        CliReport report(out, err, false);
+        std::istringstream input(c.terminalInput.value_or(""));
+        VirtualClock clock;
+        CliSession session(options, report, &clock, c.terminalInput ? &input : nullptr);
+        EXPECT_EQ(session.prompter().askYesNo(BoxKind::Warning, "Opravdu?"), c.answer);
+        EXPECT_EQ(session.finish(false, 0), c.status);
+        EXPECT_TRUE(contains(err.str(), "Varování: Opravdu?")) << err.str();
+        if (c.status == 66) EXPECT_TRUE(contains(err.str(), "--yes")) << err.str();
+    }
+}
+
+// The serial driver pointed at a pseudo-terminal with a module behind it. The module's bytes are
+// shown escaped, as --trace shows them.
+TEST(KolvexPort, TheSerialDriverTakesAnyTty) {
+    test::PtyModuleProcess module{{"--hw", "4.0", "--fw", "\x1b[2"}};
+    ASSERT_FALSE(module.slave().empty()) << "kolvex-pty-module did not start";
+    std::ostringstream out, err;
+    const int status = runKolvex({"identify", "--port", module.slave()}, out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_TRUE(contains(out.str(), "hardware: 4.0\nfirmware: \\x1B[2\n")) << out.str();
 }

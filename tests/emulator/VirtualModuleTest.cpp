@@ -254,8 +254,12 @@ TEST(DemoWorld, AStateIsSavedOnlyWhenItChangedAndKeepsItsLinkAndMode) {
     const std::string link = folder.path().toStdString() + "/link.e40";
     VirtualClock clock;
     {
+        DemoWorld unchanged(clock, {"4.0", "2.5"}, target);
+        ASSERT_TRUE(unchanged.saveState());
+        EXPECT_FALSE(std::filesystem::exists(target)); // the factory state needs no file
         DemoWorld first(clock, {"4.0", "2.5"}, target);
-        ASSERT_TRUE(first.saveState()); // a new file is made even without a change
+        first.module().eeprom()[5] = 0x41;
+        ASSERT_TRUE(first.saveState());
     }
     std::filesystem::create_symlink(target, link);
     std::filesystem::permissions(target,

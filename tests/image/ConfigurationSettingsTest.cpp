@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -229,20 +232,70 @@ TEST_F(SettingsFiles, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_TRUE(QFileInfo(path(Generation::V40)).isDir());
 }
 
+// A folder that takes no new file, whoever runs the test (permission bits do not bind the superuser,
+// and CI runs as root): the settings file's path just fits the system's limit on a path, so the file
+// can be read, but the temporary file a save writes beside it has a longer name and cannot be made.
+QString folderAtThePathLimit(const QString& base, Generation g) {
+    const qsizetype nameLength = static_cast<qsizetype>(settingsFileName(g).size());
+    const qsizetype folderLength = PATH_MAX - 1 - 1 - nameLength; // the terminating NUL and a slash
+    QString folder = base;
+    while (folder.size() < folderLength) {
+        const qsizetype step = std::min<qsizetype>(200, folderLength - folder.size() - 1);
+        folder += u'/' + QString(step, u'd');
+    }
+    return folder;
+}
+
 TEST_F(SettingsFiles, ReadOnlyFolderReportsTheFailure) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    writeText(Generation::V50, "[Configuration]\nNeutral=2\n");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const FileResult result = saveConfiguration(dir.path(), initialConfiguration(Generation::V50));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string before = "[Configuration]\nNeutral=2\n";
+    const QString folder = folderAtThePathLimit(dir.path(), Generation::V50);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = settingsFilePath(folder, Generation::V50);
+    ASSERT_EQ(file.size(), PATH_MAX - 1);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(before.data(), static_cast<qint64>(before.size()));
+    }
+    EXPECT_EQ(loadConfiguration(folder, Generation::V50).value("Neutral"), 2);
+    const FileResult result = saveConfiguration(folder, initialConfiguration(Generation::V50));
     EXPECT_FALSE(result);
-    EXPECT_EQ(readText(Generation::V50), "[Configuration]\nNeutral=2\n");
+    EXPECT_FALSE(result.error.empty());
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll().toStdString(), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QFileInfo(file).fileName()});
+
+    // Where permissions bind, a folder without write permission fails the same way.
+    if (geteuid() == 0) return;
+    writeText(Generation::V50, before);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const FileResult readOnly = saveConfiguration(dir.path(), initialConfiguration(Generation::V50));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(readText(Generation::V50), before);
 }
 
 TEST_F(SettingsFiles, SaveCreatesTheFolder) {
     const QString folder = dir.filePath("a/b");
     ASSERT_TRUE(saveConfiguration(folder, initialConfiguration(Generation::V30)));
     EXPECT_EQ(loadConfiguration(folder, Generation::V30), initialConfiguration(Generation::V30));
+}
+
+TEST(SettingsFolder, TheDemoKeepsItsFilesBelowTheChosenFolder) {
+    const QByteArray before = qgetenv(settingsFolderVariable);
+    const bool wasSet = qEnvironmentVariableIsSet(settingsFolderVariable);
+    qputenv(settingsFolderVariable, "/some/where");
+    EXPECT_EQ(defaultSettingsFolder(), "/some/where");
+    useDemoSettingsFolder(true);
+    EXPECT_EQ(defaultSettingsFolder(), "/some/where/demo");
+    useDemoSettingsFolder(false);
+    EXPECT_EQ(defaultSettingsFolder(), "/some/where");
+    if (wasSet)
+        qputenv(settingsFolderVariable, before);
+    else
+        qunsetenv(settingsFolderVariable);
 }
 
 } // namespace

@@ -4,11 +4,17 @@
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
 #include "image/ConfigurationSettings.h"
+#include "image/ui/ConfigurationPage.h"
+#include "link/ResultMessages.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -43,7 +49,85 @@ struct WindowRig : test::WindowRig {
                           std::move(parameters), {}, true, settings) {}
 };
 
+// The converter goes deaf after the chosen frame has gone out whole (pulled out, or the module
+// silent): the module has what was sent, the program hears nothing more.
+enum class DeafAfter { WriteCommand, WriteFrame };
+
+class DeafPort final : public Port {
+public:
+    DeafPort(std::unique_ptr<Port> inner, DeafAfter after)
+        : inner_(std::move(inner))
+        , after_(after) {}
+
+    FtStatus setBaudRate(std::uint32_t baud) override { return inner_->setBaudRate(baud); }
+    FtStatus setTimeouts(std::uint32_t r, std::uint32_t w) override { return inner_->setTimeouts(r, w); }
+    FtStatus setDataCharacteristics(std::uint8_t w, std::uint8_t s, std::uint8_t p) override {
+        return inner_->setDataCharacteristics(w, s, p);
+    }
+    FtStatus setFlowControl(std::uint16_t f, std::uint8_t on, std::uint8_t off) override {
+        return inner_->setFlowControl(f, on, off);
+    }
+    FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) override {
+        const FtStatus status = inner_->write(data, count, written);
+        const std::string text(reinterpret_cast<const char*>(data), count);
+        if (text == "WRITE\r") {
+            commandSent_ = true;
+            deaf_ |= after_ == DeafAfter::WriteCommand;
+        } else if (commandSent_ && text.ends_with('\r')) {
+            deaf_ |= after_ == DeafAfter::WriteFrame;
+        }
+        return status;
+    }
+    FtStatus getQueueStatus(std::uint32_t& rxBytes) override {
+        const FtStatus status = inner_->getQueueStatus(rxBytes);
+        if (deaf_) rxBytes = 0;
+        return status;
+    }
+    FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override {
+        const FtStatus status = inner_->read(buffer, count, got);
+        if (deaf_) got = 0;
+        return status;
+    }
+    FtStatus getDriverVersion(std::uint32_t& version) override { return inner_->getDriverVersion(version); }
+    FtStatus close() override { return inner_->close(); }
+
+private:
+    std::unique_ptr<Port> inner_;
+    DeafAfter after_;
+    bool commandSent_ = false;
+    bool deaf_ = false;
+};
+
+class DeafDriver final : public ConverterDriver {
+public:
+    DeafDriver(ConverterDriver& inner, DeafAfter after)
+        : inner_(inner)
+        , after_(after) {}
+
+    std::string name() const override { return inner_.name(); }
+    FtStatus deviceCount(std::uint32_t& count) override { return inner_.deviceCount(count); }
+    FtStatus description(std::uint32_t index, std::string& text) override {
+        return inner_.description(index, text);
+    }
+    FtStatus serialNumber(std::uint32_t index, std::string& text) override {
+        return inner_.serialNumber(index, text);
+    }
+    FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) override {
+        std::unique_ptr<Port> inner;
+        const FtStatus status = inner_.openByDescription(description, inner);
+        if (inner) port = std::make_unique<DeafPort>(std::move(inner), after_);
+        return status;
+    }
+    FtStatus libraryVersion(std::uint32_t& version) override { return inner_.libraryVersion(version); }
+
+private:
+    ConverterDriver& inner_;
+    DeafAfter after_;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(DeafAfter)
 
 class ConfigurationWindowTest : public QObject {
     Q_OBJECT
@@ -52,6 +136,10 @@ private slots:
     void writeRestartRead_data();
     void writeRestartRead();
     void statusBarShowsBarHint();
+    void demoKeepsTheRealSettingsApart();
+    void oldV30FirmwareSavesTheControlsAsTheWriteLeftThem();
+    void lostWriteAnswer_data();
+    void lostWriteAnswer();
 };
 
 void ConfigurationWindowTest::writeRestartRead_data() {
@@ -117,6 +205,96 @@ void ConfigurationWindowTest::statusBarShowsBarHint() {
     QApplication::sendEvent(bar, &enter);
     QCOMPARE(rig.window->statusBar()->currentMessage(),
              QStringLiteral("Nastavení meze kniplu pro stav Zapnuto - 1872us"));
+}
+
+void ConfigurationWindowTest::demoKeepsTheRealSettingsApart() {
+    QTemporaryDir settings;
+    const QString real = settingsFilePath(settings.path(), Generation::V40);
+    const QByteArray realText = "[Configuration]\nProgram=3\nNeutral=2\n";
+    {
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(realText);
+    }
+    useDemoSettingsFolder(true);
+    const auto realAgain = qScopeGuard([] { useDemoSettingsFolder(false); });
+    const QString demo = QDir(settings.path()).filePath(QStringLiteral("demo"));
+    {
+        WindowRig rig(Generation::V40, settings.path());
+        // The real file is not what the demo starts from.
+        QCOMPARE(rig.find<QComboBox>("cbProg40")->currentIndex(), 0);
+        QCOMPARE(rig.find<QComboBox>("cbNeutral40")->currentIndex(), 1);
+        QVERIFY(rig.start());
+        rig.find<QComboBox>("cbNeutral40")->setCurrentIndex(0);
+        QVERIFY(rig.press("btnWRTCFG40"));
+        QCOMPARE(rig.boxes.texts().back(), writtenText);
+    }
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), realText);
+    QCOMPARE(loadConfiguration(demo, Generation::V40).value("Neutral"), 0);
+    {
+        // The next demo run starts from what the demo wrote.
+        WindowRig rig(Generation::V40, settings.path());
+        QCOMPARE(rig.find<QComboBox>("cbNeutral40")->currentIndex(), 0);
+    }
+}
+
+void ConfigurationWindowTest::oldV30FirmwareSavesTheControlsAsTheWriteLeftThem() {
+    // Below firmware 5.0 a v3.0 module keeps its default stick limits: the identification at the
+    // start of the write sets the calibration list back to 0 and disables it, and the file must say so.
+    QTemporaryDir settings;
+    test::WindowRig rig("3.0", "4.9", {}, {}, true, settings.path());
+    QVERIFY(rig.start());
+    auto* calibration = rig.find<QComboBox>("cbCalKnipl30");
+    calibration->setCurrentIndex(1);
+    rig.find<QComboBox>("cbNeutral30")->setCurrentIndex(2);
+    QVERIFY(rig.press("btnWRTCFG30"));
+    QCOMPARE(rig.boxes.texts().back(), writtenText);
+    QCOMPARE(calibration->currentIndex(), 0);
+    QVERIFY(!calibration->isEnabled());
+    const ConfigValues saved = loadConfiguration(settings.path(), Generation::V30);
+    QCOMPARE(saved.value("CalStick"), 0);
+    QCOMPARE(saved.value("Neutral"), 2);
+    QVERIFY(saved == rig.find<ConfigurationPage>("tsKonfigurace30")->values());
+}
+
+void ConfigurationWindowTest::lostWriteAnswer_data() {
+    QTest::addColumn<DeafAfter>("deafAfter");
+    QTest::addColumn<bool>("moduleMayHoldTheData");
+    QTest::newRow("after the frame") << DeafAfter::WriteFrame << true;
+    QTest::newRow("before the frame") << DeafAfter::WriteCommand << false;
+}
+
+void ConfigurationWindowTest::lostWriteAnswer() {
+    QFETCH(DeafAfter, deafAfter);
+    QFETCH(bool, moduleMayHoldTheData);
+    QTemporaryDir settings;
+    qputenv(settingsFolderVariable, settings.path().toLocal8Bit());
+    VirtualClock clock;
+    VirtualDriver virtualDriver(clock);
+    auto module = std::make_shared<VirtualModule>("4.0", "2.5");
+    virtualDriver.addConverter(module);
+    DeafDriver driver(virtualDriver, deafAfter);
+    test::RecordingPrompter boxes;
+    TMainForm window(driver, clock, MainFormOptions{{}, false, &boxes});
+    QSignalSpy finished(&window, &TMainForm::operationFinished);
+    window.show();
+    QTRY_COMPARE(finished.count(), 1);
+
+    window.findChild<QComboBox*>("cbNeutral40")->setCurrentIndex(2);
+    window.findChild<QAbstractButton*>("btnWRTCFG40")->click();
+    QTRY_COMPARE(finished.count(), 2);
+
+    // Still code 23; where the frame went out the message adds that the module may hold the data.
+    const ResultMessage transferFailed = resultMessage(23, Generation::V40);
+    const std::string expected =
+        transferFailed.text + (moduleMayHoldTheData ? std::string(unconfirmedWriteNote) : std::string());
+    QCOMPARE(boxes.texts(), std::vector<std::string>{expected});
+    QCOMPARE(boxes.boxes[0].kind, BoxKind::Error);
+    QCOMPARE(module->receivedFrames().size(), moduleMayHoldTheData ? std::size_t(3) : std::size_t(2));
+    // Nothing was confirmed, so the settings file is not written.
+    QVERIFY(!QFileInfo::exists(settingsFilePath(settings.path(), Generation::V40)));
 }
 
 QTEST_MAIN(ConfigurationWindowTest)

@@ -100,6 +100,12 @@ TMainForm::TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions opti
     }
     linkPrompter_ = std::make_unique<QtPrompter>(*boxes_);
     runner_ = std::make_unique<LinkRunner>();
+    usbSettle_ = new QTimer(this);
+    usbSettle_->setObjectName(QStringLiteral("usbSettleTimer"));
+    usbSettle_->setSingleShot(true);
+    usbSettle_->setTimerType(Qt::PreciseTimer);
+    usbSettle_->setInterval(options_.usbSettleMs);
+    connect(usbSettle_, &QTimer::timeout, this, [this] { startSearch(false); });
     FormCreate();
     qApp->installEventFilter(this);
 }
@@ -298,6 +304,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     usbNotifier_.reset();
+    usbSettle_->stop();
     event->accept();
 }
 
@@ -346,7 +353,10 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
                       QApplication::restoreOverrideCursor();
                       if (outcome->identity) applyIdentity(*outcome->identity);
                       if (apply) apply(*outcome);
-                      ShowResult(*boxes_, outcome->resultCode, selectedGeneration());
+                      ResultMessage message = resultMessage(outcome->resultCode, selectedGeneration());
+                      // The frame went out but its answer was lost: the module may hold the data.
+                      if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
+                      boxes_->showMessage(message.kind, message.text);
                       if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
                       finishOperation();
                   });
@@ -358,11 +368,11 @@ void TMainForm::FindConverter() {
 }
 
 void TMainForm::UsbArrival() {
-    startSearch(false);
+    usbSettle_->start(); // restarted by every event of a burst
 }
 
 void TMainForm::UsbRemoval() {
-    startSearch(false);
+    usbSettle_->start();
 }
 
 void TMainForm::startSearch(bool startup) {

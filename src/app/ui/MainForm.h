@@ -15,6 +15,7 @@
 
 class QTabWidget;
 class QLabel;
+class QTimer;
 
 namespace kolvex {
 
@@ -29,6 +30,9 @@ struct MainFormOptions {
     QStringList parameters;    // the command-line parameters searched for mode words
     bool systemHotPlug = true; // listen to the system's USB arrivals and removals once shown
     Prompter* boxes = nullptr; // the boxes on the UI thread; message boxes when null
+    // One USB arrival raises several events (on Linux the device's and its interface's): events
+    // closer together than this run one search, after the last of them.
+    int usbSettleMs = 300;
 };
 
 // The main window: the generation pages with their converter boxes, the about page, the
@@ -71,7 +75,8 @@ public:
     void setDemoConverter(VirtualConverter* converter);
 
 public slots:
-    // A USB device arrived or left: search again (after the running operation, if one runs).
+    // A USB device arrived or left: search again once the events have settled (and after the running
+    // operation, if one runs).
     void UsbArrival();
     void UsbRemoval();
     void FindConverter();
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<QtPrompter> linkPrompter_;
     std::unique_ptr<LinkRunner> runner_;
     std::unique_ptr<TUsbClass> usbNotifier_;
+    QTimer* usbSettle_ = nullptr;
 
     QTabWidget* pcChoose_ = nullptr;
     PlaybackDriver* playback_ = nullptr;

@@ -511,15 +511,16 @@ void ConfigurationPage::writeConfiguration() {
         host_.boxes().showMessage(BoxKind::Warning, std::string(missingSelectionText));
         return;
     }
-    OperationHost& host = host_;
-    const QString folder = settingsFolder_;
+    QPointer<ConfigurationPage> page(this);
     host_.startModuleOperation(
         [values](OperationContext& context) { return runConfigurationWrite(context, values); },
-        [&host, folder, values](const ModuleOperationOutcome& outcome) {
-            if (outcome.resultCode != configurationWrittenCode) return;
+        [page](const ModuleOperationOutcome& outcome) {
+            if (!page || outcome.resultCode != configurationWrittenCode) return;
+            // The controls as they stand now, after the identification's changes: an old v3.0
+            // module keeps its default stick limits, so cbCalKnipl30 has gone back to 0.
             // The module has the configuration whatever happens to the file.
-            if (const FileResult saved = saveConfiguration(folder, values); !saved)
-                host.boxes().showMessage(BoxKind::Error, saved.error);
+            if (const FileResult saved = saveConfiguration(page->settingsFolder_, page->values()); !saved)
+                page->host_.boxes().showMessage(BoxKind::Error, saved.error);
         });
 }
 

@@ -1,0 +1,61 @@
+#include "cli/CliReport.h"
+
+#include "cli/CliOptions.h"
+#include "link/MessageText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace kolvex {
+
+namespace {
+
+QString q(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CliReport::CliReport(std::ostream& out, std::ostream& err, bool json)
+    : out_(out)
+    , err_(err)
+    , json_(json) {}
+
+void CliReport::message(const std::string& text) {
+    err_ << withPlainLineBreaks(text) << "\n";
+    message_ = text;
+}
+
+void CliReport::error(const std::string& text) {
+    err_ << "kolvex: " << text << "\n";
+    message_ = text;
+}
+
+void CliReport::note(const std::string& text) {
+    err_ << "kolvex: note: " << withPlainLineBreaks(text) << "\n";
+    notes_.push_back(text);
+}
+
+int CliReport::finish(int status) {
+    if (json_) {
+        QJsonObject object = data_;
+        object["status"] = status;
+        if (resultCode_) object["resultCode"] = *resultCode_;
+        object["message"] = q(message_);
+        if (!notes_.empty()) {
+            QJsonArray notes;
+            for (const auto& note : notes_)
+                notes.append(q(note));
+            object["notes"] = notes;
+        }
+        out_ << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+    }
+    out_.flush();
+    if (out_.fail()) {
+        err_ << "kolvex: the result could not be written to standard output\n";
+        return status == 0 ? exitOutputFailed : status;
+    }
+    return status;
+}
+
+} // namespace kolvex
