@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -58,6 +59,10 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));
+    // The installed menu entry and icon carry this name; Wayland desktops find the window's icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.kolvex.konfigurator"));
+    Q_INIT_RESOURCE(icons); // the resources live in a static library
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/example.kolvex.konfigurator.svg")));
     useFontWithDiacritics(app);
 
     // Again without the toolkit's own options (-platform, -style ...), which are no mode words.

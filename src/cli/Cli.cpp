@@ -4,6 +4,7 @@
 #include "cli/CliReport.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
+#include "cli/PresetCommands.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
 
@@ -120,6 +121,8 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (options.command == std::vector<std::string>{"config", "keys"})
         return report.finish(runConfigKeys(options, report));
+    if (options.command[0] == "presets")
+        return report.finish(runPresetsCommand(options, report, clock, terminal));
 
     // Values for config write are checked before anything is opened.
     ConfigWriteRequest request;

@@ -14,15 +14,23 @@ namespace {
 using Words = std::vector<std::string>;
 
 const std::set<Words> knownCommands{
-    {"find"}, {"identify"}, {"config", "read"}, {"config", "write"}, {"config", "keys"}};
+    {"find"},           {"identify"},        {"config", "read"},   {"config", "write"},
+    {"config", "keys"}, {"presets", "read"}, {"presets", "write"}, {"presets", "show"}};
 
-const std::set<std::string> commandWords{"find", "identify", "config", "read", "write", "keys"};
+const std::set<std::string> commandWords{"find",  "identify", "config",  "read",
+                                         "write", "keys",     "presets", "show"};
+
+bool isCommand(const CliOptions& o, const char* first, const char* second) {
+    return o.command == Words{first, second};
+}
 
 // Where the next argument may be the config write's settings file, it is taken as the --demo value
 // only when it looks like one; elsewhere every argument that is no option and no command word is.
 bool takesDemoValue(const CliOptions& o, const std::string& next) {
     if (next.empty() || next.front() == '-' || commandWords.contains(next)) return false;
-    const bool fileMayFollow = o.command == Words{"config", "write"} && o.settingsFile.empty();
+    const bool fileMayFollow =
+        (o.command == Words{"config", "write"} && o.settingsFile.empty()) ||
+        ((isCommand(o, "presets", "write") || isCommand(o, "presets", "show")) && o.presetFile.empty());
     if (!fileMayFollow) return true;
     return std::all_of(next.begin(), next.end(),
                        [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '/'; });
@@ -49,12 +57,22 @@ std::string cliUsage() {
            "  config write [FILE]  write the configuration from a settings file and/or --set pairs;\n"
            "                       keys given by neither are read from the module first\n"
            "  config keys          the settings keys of each generation with their values\n"
+           "  presets read [--out FILE.rXX]\n"
+           "                       print the module's program 0, and save it as a preset file\n"
+           "  presets write [FILE.rXX] [--effect NAME] [--set Key=Value]...\n"
+           "                       write program 0 from a preset file, an effect and/or Presets keys\n"
+           "                       (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); what none of them\n"
+           "                       gives is read from the module first\n"
+           "  presets show FILE.rXX  print a preset file without a module\n"
            "options:\n"
            "  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)\n"
            "  --demo-state FILE    keep the virtual module's EEPROM in a dump file\n"
            "  --driver NAME        d2xx, serial or demo (default: d2xx where its library loads)\n"
            "  --port DEVICE        the serial driver's tty (also KOLVEX_SERIAL_PORT); any tty works\n"
-           "  --set Key=Value      a configuration value by its settings key (config write)\n"
+           "  --set Key=Value      a value by its settings key (config write, presets write)\n"
+           "  --out FILE.rXX       presets read: also save the presets in this preset file\n"
+           "  --effect NAME        presets write: a predefined effect of the module's generation\n"
+           "  --verify             config write, presets write: read the module back and compare\n"
            "  --yes                answer Yes to every question; without it and without a terminal a\n"
            "                       question stops the command before anything is sent\n"
            "  --trace              print every frame and reply with its time on standard error\n"
@@ -92,6 +110,14 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
             o.json = true;
         } else if (arg == "--yes" || arg == "-y") {
             o.yes = true;
+        } else if (arg == "--verify") {
+            o.verify = true;
+        } else if (arg == "--out") {
+            if (!value(o.presetOut) || o.presetOut.empty()) return fail("--out needs a file name");
+        } else if (arg == "--effect") {
+            std::string name;
+            if (!value(name)) return fail("--effect needs the name of an effect");
+            o.effect = name;
         } else if (arg == "--demo") {
             demoRequested = true;
             if (i + 1 < args.size() && takesDemoValue(o, args[i + 1])) {
@@ -124,6 +150,9 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
             return fail("unknown option " + arg);
         } else if (o.command == Words{"config", "write"} && o.settingsFile.empty()) {
             o.settingsFile = arg;
+        } else if ((isCommand(o, "presets", "write") || isCommand(o, "presets", "show")) &&
+                   o.presetFile.empty()) {
+            o.presetFile = arg;
         } else {
             o.command.push_back(arg);
         }
@@ -136,8 +165,17 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
             joined += (joined.empty() ? "" : " ") + word;
         return fail("unknown command \"" + joined + "\"");
     }
-    if (!o.sets.empty() && o.command != Words{"config", "write"})
-        return fail("--set is only for config write");
+    if (!o.sets.empty() && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write"))
+        return fail("--set is only for config write and presets write");
+    if (!o.presetOut.empty() && !isCommand(o, "presets", "read"))
+        return fail("--out is only for presets read");
+    if (o.effect && !isCommand(o, "presets", "write")) return fail("--effect is only for presets write");
+    if (o.verify && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write"))
+        return fail("--verify is only for config write and presets write");
+    if (isCommand(o, "presets", "write") && o.presetFile.empty() && !o.effect && o.sets.empty())
+        return fail("presets write needs a preset file, --effect or --set Key=Value");
+    if (isCommand(o, "presets", "show") && o.presetFile.empty())
+        return fail("presets show needs a preset file");
     if (o.command == Words{"config", "write"} && o.sets.empty() && o.settingsFile.empty())
         return fail("config write needs a settings file or --set Key=Value");
     if (!o.demoState.empty()) demoRequested = true;

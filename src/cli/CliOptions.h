@@ -22,7 +22,11 @@ struct CliOptions {
     std::optional<DemoVersions> demo; // set when the virtual module is used
     std::string demoState;
     std::string settingsFile;
-    std::vector<std::string> sets; // Key=Value
+    std::vector<std::string> sets;     // Key=Value
+    std::string presetFile;            // presets write / show
+    std::string presetOut;             // presets read --out
+    std::optional<std::string> effect; // presets write --effect
+    bool verify = false;               // read back after a write and compare
     bool trace = false;
     bool json = false;
     bool yes = false;

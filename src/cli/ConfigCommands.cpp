@@ -2,6 +2,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/WriteVerify.h"
 #include "image/ConfigurationOperations.h"
 #include "link/Protocol.h"
 #include "settings/SettingsFile.h"
@@ -202,9 +203,10 @@ void noteUnmatchedBytes(CliReport& report, const ConfigValues& values,
 
 int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal) {
     const bool identified = outcome.identity && outcome.identity->inCommMode;
-    if (outcome.resultCode == valuesRefused) {
+    if (outcome.resultCode == valuesRefused || outcome.resultCode == verifyMismatchCode) {
         session.report().error(refusal);
-        return session.finish(identified, exitUsage);
+        return session.finish(identified,
+                              outcome.resultCode == verifyMismatchCode ? exitVerifyMismatch : exitUsage);
     }
     session.report().resultCode(outcome.resultCode);
     session.report().message(cliResultMessage(outcome));
@@ -253,6 +255,21 @@ bool usesShortFrame(Generation generation, const IdentifyOutcome& identity) {
     const ConfigLayout& layout = configLayout(generation);
     return !layout.shortFrameAddresses.empty() &&
            compareVersions(identity.fwVersion, std::string(layout.shortFrameBelowFirmware)) < 0;
+}
+
+// The image bytes the configuration frame carries, by address (the short frame's on older v3.0 firmware).
+SentBytes sentConfiguration(const ConfigValues& values, const IdentifyOutcome& identity) {
+    const ConfigLayout& layout = configLayout(values.generation);
+    const std::vector<std::uint8_t> bytes = configurationBytes(values);
+    SentBytes sent;
+    if (usesShortFrame(values.generation, identity)) {
+        for (std::uint8_t address : layout.shortFrameAddresses)
+            sent.emplace_back(address, bytes.at(address - layout.firstAddress));
+        return sent;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        sent.emplace_back(layout.firstAddress + static_cast<int>(i), bytes[i]);
+    return sent;
 }
 
 } // namespace
@@ -363,7 +380,10 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
                           std::string(missing->key) + "=...)";
                 return valuesRefused;
             }
-            return writeConfiguration(link, identity, values);
+            const std::uint8_t code = writeConfiguration(link, identity, values);
+            if (code != 2 || !session.options().verify) return code;
+            refusal = verifyWrite(link, identity, *generation, sentConfiguration(values, identity));
+            return refusal.empty() ? code : verifyMismatchCode;
         });
     return finishOperation(session, outcome, refusal);
 }

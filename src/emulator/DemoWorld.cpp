@@ -30,6 +30,8 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
     , stateFile_(std::move(stateFile)) {
     initialText_ = module_->dumpText();
     if (stateFile_.empty()) return;
+    // An uploaded image lands beside the state, so a later run or a test can compare it.
+    module_->setFirmwareFile(firmwareFileFor(stateFile_));
     const QString path = QString::fromStdString(stateFile_);
     const QFileInfo info(path);
     const auto refuse = [&](std::string error) {
@@ -54,6 +56,10 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
         return;
     }
     initialText_ = text;
+}
+
+std::string firmwareFileFor(const std::string& stateFile) {
+    return stateFile + ".firmware.bin";
 }
 
 bool DemoWorld::stateLoaded(std::string* error) const {

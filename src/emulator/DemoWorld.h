@@ -16,6 +16,9 @@ struct DemoVersions {
 };
 std::optional<DemoVersions> parseDemoVersions(const std::string& text);
 
+// The file beside the state file where the virtual module keeps its last uploaded firmware image.
+std::string firmwareFileFor(const std::string& stateFile);
+
 // The virtual converter with one module, as the demo modes use it. With a state file the module's
 // EEPROM is loaded from it (when it exists) and saved back by saveState().
 class DemoWorld {

@@ -172,6 +172,9 @@ FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, 
                                    [](Clock::Duration t, const Arrival& a) { return t < a.at; });
         rx_.insert(it, Arrival{when, byte});
     };
+    // One wire: the module answers once the bytes of this write are off the line (an XMODEM block's
+    // two trailing bytes, say), so its answer follows their echo.
+    const Clock::Duration writeEnd = at + byteTime * static_cast<long long>(count);
     Clock::Duration answerFreeAt{0};
     for (std::uint32_t i = 0; i < count; ++i) {
         at += byteTime;
@@ -179,7 +182,7 @@ FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, 
         const std::string answer = module_ ? module_->receive(data[i]) : std::string();
         if (answer.empty()) continue;
         const auto delay = std::chrono::milliseconds(module_->faults().answerDelayMs);
-        Clock::Duration answerAt = std::max(at + answerLatency + delay, answerFreeAt);
+        Clock::Duration answerAt = std::max({at + answerLatency + delay, answerFreeAt, writeEnd});
         for (char c : answer) {
             answerAt += byteTime;
             enqueue(answerAt, static_cast<std::uint8_t>(c));

@@ -1,6 +1,7 @@
 #include "emulator/VirtualModule.h"
 
 #include "link/Protocol.h"
+#include "settings/FileAccess.h"
 
 #include <algorithm>
 #include <map>
@@ -13,6 +14,7 @@ constexpr std::uint8_t SOH = 0x01;
 constexpr std::uint8_t EOT = 0x04;
 constexpr std::uint8_t ACK = 0x06;
 constexpr std::uint8_t NAK = 0x15;
+constexpr std::uint8_t CAN = 0x18;
 constexpr std::size_t xmodemBlockSize = 132;
 
 struct WriteTokens {
@@ -119,7 +121,10 @@ std::string VirtualModule::command(const std::string& line) {
         block_.clear();
         expectedBlock_ = 1;
         naksLeft_ = faults_.nakBurst;
+        blocksSeen_ = 0;
+        cancelSeen_ = false;
         firmware_.clear();
+        firmwareComplete_ = false;
         return std::string(1, static_cast<char>(NAK));
     }
     if (line == "END") {
@@ -170,19 +175,51 @@ std::string VirtualModule::writeFrame(const std::string& frame) {
 std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     if (block_.empty()) {
         if (byte == EOT) {
-            xmodem_ = false;
-            const std::string image(firmware_.begin(), firmware_.end());
-            if (const auto at = image.find("HW4.0FW"); at != std::string::npos) fw_ = image.substr(at + 7, 3);
+            endUpload();
+            if (faults_.eotUnanswered) return {};
             return std::string(1, static_cast<char>(ACK));
         }
+        // Two CANs in a row: the sender broke off. What arrived stays for inspection.
+        if (byte == CAN && cancelSeen_) {
+            xmodem_ = false;
+            cancelSeen_ = false;
+            return {};
+        }
+        cancelSeen_ = byte == CAN;
         if (byte == SOH) block_.push_back(byte);
         return {};
     }
     block_.push_back(byte);
     if (block_.size() < xmodemBlockSize) return {};
 
+    ++blocksSeen_;
+    const std::string usual = xmodemBlock();
+    const std::size_t scripted = static_cast<std::size_t>(blocksSeen_ - 1);
+    if (faults_.silentFromBlock > 0 && blocksSeen_ >= faults_.silentFromBlock) {
+        undoLastBlock();
+        return {};
+    }
+    if (scripted >= faults_.blockAnswers.size() || faults_.blockAnswers[scripted] == 'A') return usual;
+    undoLastBlock();
+    switch (faults_.blockAnswers[scripted]) {
+    case 'N':
+        return std::string(1, static_cast<char>(NAK));
+    case '0':
+        return std::string(1, '\0');
+    case '?':
+        return "?\x7F";
+    case 'F':
+        return std::string(300, '\x15'); // a flood, of NAKs at that
+    default:
+        return {};
+    }
+}
+
+// Judges the complete block in block_ as a checksum-mode receiver does and stores a new good one.
+std::string VirtualModule::xmodemBlock() {
     std::vector<std::uint8_t> block;
     block.swap(block_);
+    lastBlockStored_ = false;
     unsigned sum = 0;
     for (std::size_t i = 3; i < 131; ++i)
         sum += block[i];
@@ -198,7 +235,26 @@ std::string VirtualModule::xmodemByte(std::uint8_t byte) {
     }
     firmware_.insert(firmware_.end(), block.begin() + 3, block.begin() + 131);
     ++expectedBlock_;
+    lastBlockStored_ = true;
     return ack;
+}
+
+// A block the sender never saw acknowledged is sent again; the receiver must not count it twice.
+void VirtualModule::undoLastBlock() {
+    if (!lastBlockStored_) return;
+    firmware_.resize(firmware_.size() - (xmodemBlockSize - 4));
+    --expectedBlock_;
+    lastBlockStored_ = false;
+}
+
+void VirtualModule::endUpload() {
+    xmodem_ = false;
+    firmwareComplete_ = true;
+    const std::string image(firmware_.begin(), firmware_.end());
+    if (const auto at = image.find("HW4.0FW"); at != std::string::npos) fw_ = image.substr(at + 7, 3);
+    if (!firmwareFile_.empty())
+        replaceFile(QString::fromStdString(firmwareFile_),
+                    QByteArray(image.data(), static_cast<qsizetype>(image.size())));
 }
 
 bool VirtualModule::loadDumpText(std::string_view content) {

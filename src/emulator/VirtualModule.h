@@ -19,8 +19,14 @@ struct ModuleFaults {
     int answerFromRequest = 1;       // answers ":" only from this request on
     bool versionError = false;       // write frames get the version-error token
     bool crcError = false;           // write frames get the checksum-error token
-    int nakBurst = 0;                // firmware upload: NAK this many good blocks first
+    int nakBurst = 0;                // firmware upload: NAK this many good blocks first (a storm when large)
     bool wrongReadChecksum = false;  // READ reply carries a sum off by one
+    int silentFromBlock = 0;         // firmware upload: no answer to the n-th block received and after
+    bool eotUnanswered = false;      // firmware upload: EOT gets no answer (the image is kept)
+    // Firmware upload: answers to the blocks received, in order, before the usual ones: 'A' as usual,
+    // 'N' NAK, '0' a NUL byte, '?' garbage, 'F' a flood of 300 bytes, '-' none. A block not
+    // answered 'A' is not stored.
+    std::string blockAnswers;
 };
 
 // An RC Kolvex module of any generation and version, speaking the line protocol byte by byte.
@@ -56,6 +62,12 @@ public:
     const std::vector<std::string>& receivedFrames() const { return frames_; }
     // The blocks stored by the last firmware upload, joined.
     const std::vector<std::uint8_t>& firmwareImage() const { return firmware_; }
+    // The last upload ended with EOT (not broken off with CAN).
+    bool firmwareComplete() const { return firmwareComplete_; }
+    // Complete blocks that reached the receiver, repeats included.
+    int firmwareBlocksSeen() const { return blocksSeen_; }
+    // Where a completed upload's image is also written (beside the demo state); empty for nowhere.
+    void setFirmwareFile(std::string path) { firmwareFile_ = std::move(path); }
 
     // The EEPROM as a dump file: 256 records of 3 bytes (count, two hex characters).
     static constexpr std::size_t dumpSize = eepromSize * 3;
@@ -68,6 +80,9 @@ private:
     std::string writeFrame(const std::string& frame);
     std::string readReply() const;
     std::string xmodemByte(std::uint8_t byte);
+    std::string xmodemBlock();
+    void undoLastBlock();
+    void endUpload();
 
     std::string hw_;
     std::string fw_;
@@ -84,7 +99,12 @@ private:
     std::vector<std::uint8_t> block_;
     std::uint8_t expectedBlock_ = 1;
     int naksLeft_ = 0;
+    int blocksSeen_ = 0;
+    bool lastBlockStored_ = false;
+    bool cancelSeen_ = false;
     std::vector<std::uint8_t> firmware_;
+    bool firmwareComplete_ = false;
+    std::string firmwareFile_;
 };
 
 } // namespace kolvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/ConfigurationLayout.h"
 #include "link/FrameExchange.h"
 #include "link/Generation.h"
 
@@ -11,6 +12,8 @@ namespace kolvex {
 // Result code for the module's reply to a write frame, first match wins: the version-error token 30,
 // the checksum-error token 21, the written token successCode, anything else 23.
 std::uint8_t judgeWriteReply(Generation generation, std::string_view reply, std::uint8_t successCode);
+// The same with the tokens of another write (the preset write has its own).
+std::uint8_t judgeWriteReply(const WriteTokens& tokens, std::string_view reply, std::uint8_t successCode);
 
 // Inside a module operation: "WRITE" CR, then the frame (hex pairs with CRC and CR), then the judged
 // reply. v4.0 sends the frame only when the reply to "WRITE" contains "OK" and otherwise judges that

@@ -29,6 +29,9 @@ struct ModuleOperationOutcome {
     // A write frame went out but its answer was lost: the module may already hold the new data, so
     // the result message says so and the settings file is not saved.
     bool writeUnconfirmed = false;
+    // False when the operation ends without a result message (a firmware upload whose time-outs could
+    // not be set, which the library's box reported, or one broken off because the window closes).
+    bool showResult = true;
 };
 
 // The operation's own exchanges; returns the result code.

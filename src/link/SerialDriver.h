@@ -40,7 +40,7 @@ struct SerialDevice {
 // lastOpenError() for the caller to show.
 class SerialDriver final : public ConverterDriver {
 public:
-    static constexpr const char* udevRuleFile = "99-kolvex-usblnk.rules";
+    static constexpr const char* udevRuleFile = "70-kolvex-usblnk.rules";
     static constexpr std::size_t descriptionChars = 64;
     static constexpr std::size_t serialChars = 16;
     static constexpr std::uint32_t minWriteWaitMs = 1000;

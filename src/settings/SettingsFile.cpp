@@ -213,6 +213,13 @@ QString settingsFilePath(const QString& folder, Generation generation) {
 
 namespace {
 
+// The folder `cmake --install` puts the programs in; a program running from there is an installed one.
+#ifdef KOLVEX_INSTALL_BINDIR
+constexpr const char* installedProgramFolder = KOLVEX_INSTALL_BINDIR;
+#else
+constexpr const char* installedProgramFolder = "";
+#endif
+
 bool folderIsWritable(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
     // Permission bits do not tell the whole story (ACLs, read-only mounts): try it.
@@ -222,16 +229,26 @@ bool folderIsWritable(const QString& folder) {
 
 std::atomic<bool> demoSettings{false};
 
-QString usualSettingsFolder() {
-    const QString chosen = qEnvironmentVariable(settingsFolderVariable);
-    if (!chosen.isEmpty()) return chosen;
-    if (QCoreApplication::instance()) {
-        const QString programFolder = QCoreApplication::applicationDirPath();
-        if (folderIsWritable(programFolder)) return programFolder;
-    }
+} // namespace
+
+QString settingsFolderFor(const QString& programFolder, const QString& installedFolder) {
+    const QString program = QFileInfo(programFolder).canonicalFilePath();
+    // An installed program never writes into the system's program folder, not even when run as root.
+    const bool installed = !program.isEmpty() && program == QFileInfo(installedFolder).canonicalFilePath();
+    if (!installed && folderIsWritable(programFolder)) return programFolder;
     // Not the per-program location: the window and the command line must find the same files.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("rc-kolvex-konfigurator"));
+}
+
+namespace {
+
+QString usualSettingsFolder() {
+    const QString chosen = qEnvironmentVariable(settingsFolderVariable);
+    if (!chosen.isEmpty()) return chosen;
+    const QString programFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return settingsFolderFor(programFolder, QString::fromUtf8(installedProgramFolder));
 }
 
 } // namespace

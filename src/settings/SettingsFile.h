@@ -52,7 +52,8 @@ QString settingsFilePath(const QString& folder, Generation generation);
 
 // The folder named by the environment variable KOLVEX_SETTINGS_DIR when it is set and not empty
 // (tests and portable set-ups keep their files apart with it); otherwise the program's folder when it
-// is writable, else the user's configuration folder. The window and the command line share it.
+// is writable and not the folder the programs are installed in, else the user's configuration folder.
+// The window and the command line share it.
 inline constexpr const char* settingsFolderVariable = "KOLVEX_SETTINGS_DIR";
 QString defaultSettingsFolder();
 
@@ -61,6 +62,10 @@ QString defaultSettingsFolder();
 // settings file is read.
 inline constexpr const char* demoSettingsSubfolder = "demo";
 void useDemoSettingsFolder(bool demo);
+
+// The choice behind defaultSettingsFolder: programFolder when it is writable and not installedFolder,
+// else the user's configuration folder.
+QString settingsFolderFor(const QString& programFolder, const QString& installedFolder);
 
 // The whole file into ini; a missing file gives empty text. Fails for a file that is there but cannot
 // be read, is not a regular file or is larger than maxSettingsFileBytes, so that a save never replaces

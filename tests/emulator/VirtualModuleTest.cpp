@@ -1,5 +1,6 @@
 #include "emulator/VirtualModule.h"
 #include "emulator/DemoWorld.h"
+#include "emulator/FaultNames.h"
 #include "link/Protocol.h"
 
 #include "support/VirtualRig.h"
@@ -290,4 +291,29 @@ TEST(DemoWorld, AStateIsSavedOnlyWhenItChangedAndKeepsItsLinkAndMode) {
     DemoWorld again(clock, {"4.0", "2.5"}, target);
     EXPECT_EQ(again.module().eeprom()[5], 0x42);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
+    ModuleFaults faults;
+    for (const char* name : {"silent", "garbage", "version-error", "crc-error", "wrong-read-checksum",
+                             "nak-storm", "eot-unanswered", "answer-delay=250", "answer-from=3",
+                             "nak-burst=2", "upload-silent-from=4", "block-answers=AN0?F-"})
+        EXPECT_EQ(applyFaultName(faults, name), "") << name;
+    EXPECT_TRUE(faults.silent && faults.garbage && faults.versionError && faults.crcError &&
+                faults.wrongReadChecksum && faults.eotUnanswered);
+    EXPECT_EQ(faults.answerDelayMs, 250u);
+    EXPECT_EQ(faults.answerFromRequest, 3);
+    EXPECT_EQ(faults.nakBurst, 2); // the later switch wins over the storm
+    EXPECT_EQ(faults.silentFromBlock, 4);
+    EXPECT_EQ(faults.blockAnswers, "AN0?F-");
+
+    for (const char* bad : {"", "loud", "silent=1", "nak-burst", "nak-burst=", "nak-burst=-1", "nak-burst=2x",
+                            "nak-burst=99999999999", "block-answers=", "block-answers=AX"}) {
+        ModuleFaults untouched;
+        EXPECT_NE(applyFaultName(untouched, bad), "") << bad;
+        EXPECT_FALSE(untouched.silent);
+        EXPECT_EQ(untouched.nakBurst, 0);
+        EXPECT_TRUE(untouched.blockAnswers.empty());
+    }
+    EXPECT_NE(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
 }

@@ -303,7 +303,7 @@ TEST_F(SerialDriverList, DeniedOpenLeavesAHintNamingTheGroupAndTheRule) {
     EXPECT_EQ(result.first, FtDeviceNotOpened);
     EXPECT_THAT(result.second, HasSubstr("Přístup k " + node.string() + " byl odepřen."));
     EXPECT_THAT(result.second, HasSubstr("dialout"));
-    EXPECT_THAT(result.second, HasSubstr("99-kolvex-usblnk.rules"));
+    EXPECT_THAT(result.second, HasSubstr("70-kolvex-usblnk.rules"));
 }
 
 // A pseudo-terminal the test holds itself: its master side plays the converter's far end.

@@ -25,7 +25,7 @@ public:
         OperationContext context = rig.context();
         const ModuleOperationOutcome outcome = work(context);
         if (apply) apply(outcome);
-        ShowResult(rig.prompter, outcome.resultCode, selectedGeneration());
+        if (outcome.showResult) ShowResult(rig.prompter, outcome.resultCode, selectedGeneration());
         resultCodes.push_back(outcome.resultCode);
         running_ = false;
         return true;

@@ -268,10 +268,19 @@ void TMainForm::FormShow() {
         connect(usbNotifier_.get(), &TUsbClass::OnArrival, this, &TMainForm::UsbArrival);
         connect(usbNotifier_.get(), &TUsbClass::OnRemoval, this, &TMainForm::UsbRemoval);
     }
+    // The effect pickers' close-up handlers once, so that they match the loaded presets.
+    for (Generation generation : allGenerations)
+        if (QWidget* presets = findChild<QWidget*>(suffixed("tsProgram", generation)))
+            QMetaObject::invokeMethod(presets, suffixed("cbVolbaRezimu", generation).append("CloseUp").toLatin1());
 }
 
 void TMainForm::FormActivate() {
     activated_ = true;
+    // The v4.0 brightness panels and preview follow the loaded mode from now on.
+    if (QWidget* presets = findChild<QWidget*>(suffixed("tsProgram", Generation::V40))) {
+        QMetaObject::invokeMethod(presets, "FormActivatePanels");
+        QMetaObject::invokeMethod(presets, "cbPWMChange");
+    }
     applyModes(modesFromParameters(options_.parameters));
     repaint();
     startSearch(true);
@@ -353,10 +362,12 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
                       QApplication::restoreOverrideCursor();
                       if (outcome->identity) applyIdentity(*outcome->identity);
                       if (apply) apply(*outcome);
-                      ResultMessage message = resultMessage(outcome->resultCode, selectedGeneration());
-                      // The frame went out but its answer was lost: the module may hold the data.
-                      if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
-                      boxes_->showMessage(message.kind, message.text);
+                      if (outcome->showResult) {
+                          ResultMessage message = resultMessage(outcome->resultCode, selectedGeneration());
+                          // The frame went out but its answer was lost: the module may hold the data.
+                          if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
+                          boxes_->showMessage(message.kind, message.text);
+                      }
                       if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
                       finishOperation();
                   });

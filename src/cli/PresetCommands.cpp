@@ -1,0 +1,456 @@
+#include "cli/PresetCommands.h"
+
+#include "cli/Cli.h"
+#include "cli/CliReport.h"
+#include "cli/CliSession.h"
+#include "cli/ConfigCommands.h"
+#include "cli/WriteVerify.h"
+#include "link/Protocol.h"
+#include "link/ResultMessages.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetOperations.h"
+#include "settings/FileAccess.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <charconv>
+#include <chrono>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace kolvex {
+
+namespace {
+
+// Kept by an operation body that refused the request after the module was identified.
+constexpr std::uint8_t requestRefused = 255;
+constexpr std::uint8_t verifyMismatch = verifyMismatchCode;
+
+QString q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool parseInt(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+std::string versionText(Generation g) {
+    return "v" + std::string(hardwareVersion(g));
+}
+
+// The generation a preset file's header names; none for any other header.
+std::optional<Generation> fileGeneration(std::string_view bytes) {
+    if (bytes.size() < static_cast<std::size_t>(presetRecordSize) || bytes[0] != 4) return std::nullopt;
+    for (Generation g : allGenerations)
+        if (bytes.substr(1, 4) == presetLayout(g).fileVersion) return g;
+    return std::nullopt;
+}
+
+struct PresetFileData {
+    std::string path;
+    std::string bytes;
+    Generation generation = Generation::V40;
+};
+
+// The file's bytes, or the open's refusal text.
+std::optional<PresetFileData> readPresetFileForCli(const std::string& path, std::string& error) {
+    const QString qpath = QString::fromStdString(path);
+    const QFileInfo info(qpath);
+    if (!info.exists()) {
+        error = fileNotFoundText(qpath);
+        return std::nullopt;
+    }
+    if (info.isFile() && info.size() > presetFileSizeLimit) {
+        error = fileTooLargeText(qpath);
+        return std::nullopt;
+    }
+    QByteArray content;
+    if (!readBoundedFile(qpath, presetFileSizeLimit, content) || content.size() < presetRecordSize) {
+        error = fileHoldsNoDataText(qpath);
+        return std::nullopt;
+    }
+    PresetFileData data{path, std::string(content.constData(), static_cast<std::size_t>(content.size()))};
+    const auto generation = fileGeneration(data.bytes);
+    if (!generation) {
+        error = fileWrongVersionText(qpath);
+        return std::nullopt;
+    }
+    data.generation = *generation;
+    return data;
+}
+
+// ---- printing ----
+
+QJsonObject gridJson(const PresetGrid& grid, bool withLimits) {
+    QJsonArray outputs;
+    for (int r = 1; r <= grid.outputs(); ++r) {
+        QJsonArray row;
+        for (int c = 1; c <= presetColumns; ++c)
+            row.append(grid.cellAt(r, c) ? 1 : 0);
+        outputs.append(row);
+    }
+    QJsonArray columns;
+    for (std::uint8_t byte : grid.columnBytes())
+        columns.append(byte);
+    QJsonObject object{{"hardware", q(hardwareVersion(grid.generation()))},
+                       {"outputs", outputs},
+                       {"columnBytes", columns},
+                       {"TimeAxe", grid.timeAxe()},
+                       {"OnOff", grid.onOff()}};
+    if (grid.layout().hasBrightness) {
+        object["PWM"] = grid.pwm();
+        if (withLimits) {
+            object["PWM_Min"] = grid.pwmMin();
+            object["PWM_Max"] = grid.pwmMax();
+        }
+    }
+    return object;
+}
+
+std::string itemText(std::span<const std::string_view> items, int index) {
+    if (index < 0 || index >= static_cast<int>(items.size())) return "(no selection)";
+    return std::string(items[static_cast<std::size_t>(index)]);
+}
+
+// One row per output, column 1 on the left; X is on.
+void printGrid(std::ostream& out, const PresetGrid& grid, bool withLimits) {
+    out << "RC Kolvex " << versionText(grid.generation()) << " program 0\n";
+    out << "           1   5    10   15   20\n";
+    for (int r = 1; r <= grid.outputs(); ++r) {
+        out << "output " << r << ":  ";
+        for (int c = 1; c <= presetColumns; ++c)
+            out << (grid.cellAt(r, c) ? 'X' : '.');
+        out << "\n";
+    }
+    out << "TimeAxe=" << grid.timeAxe() << " ms per column\n";
+    out << "OnOff=" << grid.onOff() << " " << itemText(grid.layout().onOffItems, grid.onOff()) << "\n";
+    if (grid.layout().hasBrightness) {
+        out << "PWM=" << grid.pwm() << " " << itemText(pwmItems(), grid.pwm()) << "\n";
+        if (withLimits) out << "PWM_Min=" << grid.pwmMin() << "\nPWM_Max=" << grid.pwmMax() << "\n";
+    }
+}
+
+void reportGrid(CliReport& report, const PresetGrid& grid, bool withLimits) {
+    printGrid(report.text(), grid, withLimits);
+    const QJsonObject object = gridJson(grid, withLimits);
+    for (auto it = object.begin(); it != object.end(); ++it)
+        report.data(it.key(), it.value());
+}
+
+// Our refusal, or the operation's closing message with its result code.
+int finishPresets(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal) {
+    const bool identified = outcome.identity && outcome.identity->inCommMode;
+    if (outcome.resultCode == requestRefused || outcome.resultCode == verifyMismatch) {
+        if (!refusal.empty()) session.report().error(refusal);
+        return session.finish(identified,
+                              outcome.resultCode == verifyMismatch ? exitVerifyMismatch : exitUsage);
+    }
+    session.report().resultCode(outcome.resultCode);
+    session.report().message(cliResultMessage(outcome));
+    return session.finish(identified, cliExitStatus(outcome.resultCode));
+}
+
+// ---- presets show ----
+
+int runShow(const CliOptions& options, CliReport& report) {
+    std::string error;
+    const auto file = readPresetFileForCli(options.presetFile, error);
+    if (!file) {
+        report.error(terminalText(error));
+        return exitUsage;
+    }
+    PresetGrid grid(file->generation);
+    const PresetFileLoad load = applyPresetFile(file->bytes, grid);
+    if (load.cellsRead < grid.cellCount())
+        report.note("the file holds " + std::to_string(load.cellsRead) + " of " +
+                    std::to_string(grid.cellCount()) + " cells; the others are shown clear");
+    reportGrid(report, grid, false);
+    return 0;
+}
+
+// ---- presets read ----
+
+int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    CliSession session(options, report, clock, terminal);
+    if (!session.ok()) {
+        report.error(session.setupError());
+        return exitUsage;
+    }
+    // An existing file is asked about before the module is touched.
+    const QString out = QString::fromStdString(options.presetOut);
+    if (!options.presetOut.empty() && QFileInfo::exists(out) &&
+        !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(out))) {
+        if (!session.prompter().questionUnanswered())
+            report.error(options.presetOut + " was left as it is; nothing was read");
+        return session.finish(false, exitUsage);
+    }
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
+    std::optional<PresetGrid> grid;
+    OperationContext context = session.context();
+    const ModuleOperationOutcome outcome = runModuleOperation(
+        context, 24, std::nullopt, [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
+            const auto generation = generationFromHardware(identity.hwVersion);
+            if (!generation) return 30;
+            PresetGrid read(*generation);
+            const std::uint8_t code = readPresets(link, identity, *generation, read);
+            if (code == presetsReadCode) grid = read;
+            return code;
+        });
+    if (grid) reportGrid(report, *grid, true);
+    const int status = finishPresets(session, outcome, {});
+    if (!grid || options.presetOut.empty() || status != 0) return status;
+
+    // The file of the module's generation: its extension is added unless the name holds it.
+    const QString path = presetFileName(out, grid->generation());
+    for (Generation other : allGenerations) {
+        if (other != grid->generation() && path.endsWith(q(presetLayout(other).fileExtension))) {
+            report.error(options.presetOut + " is a " + versionText(other) +
+                         " preset file name, the module is " + versionText(grid->generation()) +
+                         "; nothing was saved");
+            return exitUsage;
+        }
+    }
+    if (grid->timeAxe() > presetFileTimeAxeLimit &&
+        !session.prompter().askYesNo(BoxKind::Warning, timeAxeTooLongQuestion(grid->timeAxe()))) {
+        if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
+        report.error("nothing was saved");
+        return exitUsage;
+    }
+    if (const FileResult saved = savePresetFile(path, *grid); !saved) {
+        report.error(terminalText(std::string(presetSaveFailedText)) + " " + saved.error);
+        return exitOutputFailed;
+    }
+    report.data("savedFile", path);
+    report.note("saved " + path.toStdString());
+    return status;
+}
+
+// ---- presets write ----
+
+struct PresetWriteRequest {
+    std::optional<PresetFileData> file;
+    std::optional<std::string> effect;
+    std::map<int, bool> cells; // ChB<k>
+    std::optional<int> timeAxe, onOff, pwm, pwmMin, pwmMax;
+};
+
+bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::string& error) {
+    if (!options.presetFile.empty()) {
+        request.file = readPresetFileForCli(options.presetFile, error);
+        if (!request.file) {
+            error = terminalText(error);
+            return false;
+        }
+    }
+    if (options.effect) {
+        bool known = false;
+        for (Generation g : allGenerations)
+            for (const PresetEffect& effect : presetLayout(g).effects)
+                known = known || (effect.kind != EffectKind::Separator && effect.name == *options.effect);
+        if (!known) {
+            error = "unknown effect \"" + *options.effect + "\"";
+            return false;
+        }
+        request.effect = options.effect;
+    }
+    const std::map<std::string, std::optional<int> PresetWriteRequest::*> fields{
+        {"TimeAxe", &PresetWriteRequest::timeAxe},
+        {"OnOff", &PresetWriteRequest::onOff},
+        {"PWM", &PresetWriteRequest::pwm},
+        {"PWM_Min", &PresetWriteRequest::pwmMin},
+        {"PWM_Max", &PresetWriteRequest::pwmMax}};
+    for (const std::string& pair : options.sets) {
+        const auto eq = pair.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            error = "--set expects Key=Value, not \"" + pair + "\"";
+            return false;
+        }
+        const std::string key = pair.substr(0, eq);
+        int value = 0;
+        if (!parseInt(std::string_view(pair).substr(eq + 1), value)) {
+            error = "the value of " + key + " must be a whole number, not \"" + pair.substr(eq + 1) + "\"";
+            return false;
+        }
+        int k = 0;
+        if (key.starts_with("ChB") && parseInt(std::string_view(key).substr(3), k) && k >= 1) {
+            if (value != 0 && value != 1) {
+                error = "the value of " + key + " must be 0 or 1";
+                return false;
+            }
+            request.cells[k] = value == 1;
+        } else if (const auto field = fields.find(key); field != fields.end()) {
+            request.*(field->second) = value;
+        } else {
+            error =
+                "unknown Presets key " + key + "; known keys: ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string range(int low, int high, int step) {
+    return std::to_string(low) + ".." + std::to_string(high) +
+           (step > 1 ? " in steps of " + std::to_string(step) : "");
+}
+
+// The request against the module's generation; what it does not give is what grid holds (the module's).
+bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::string& error) {
+    const Generation g = grid.generation();
+    const PresetLayout& layout = grid.layout();
+    if (request.file) {
+        if (request.file->generation != g) {
+            error = terminalText(fileWrongVersionText(QString::fromStdString(request.file->path))) +
+                    " (the module is " + versionText(g) + ")";
+            return false;
+        }
+        applyPresetFile(request.file->bytes, grid);
+    }
+    if (request.effect) {
+        int index = -1;
+        for (std::size_t i = 0; i < layout.effects.size(); ++i)
+            if (layout.effects[i].name == *request.effect && layout.effects[i].kind != EffectKind::Separator)
+                index = static_cast<int>(i);
+        if (index < 0) {
+            error = "the effect \"" + *request.effect + "\" is not one of " + versionText(g);
+            return false;
+        }
+        std::mt19937 rng(static_cast<std::mt19937::result_type>(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
+        grid.applyEffect(index, rng);
+    }
+    for (const auto& [k, set] : request.cells) {
+        if (k > grid.cellCount()) {
+            error = "ChB" + std::to_string(k) + " does not exist on " + versionText(g) + " (ChB1..ChB" +
+                    std::to_string(grid.cellCount()) + ")";
+            return false;
+        }
+        grid.setCell(k, set);
+    }
+    // Values the user gives are taken as given or refused, never moved to fit.
+    const auto outside = [&](const char* key, int value, int low, int high, int step) {
+        if (value >= low && value <= high && (value - low) % step == 0) return false;
+        error = "the value " + std::to_string(value) + " of " + key + " is outside its range " +
+                range(low, high, step) + " on " + versionText(g);
+        return true;
+    };
+    if (request.timeAxe) {
+        if (outside("TimeAxe", *request.timeAxe, layout.timeAxeMinimum, layout.timeAxeMaximum,
+                    layout.timeAxeStep))
+            return false;
+        grid.setTimeAxe(*request.timeAxe);
+    }
+    if (request.onOff) {
+        if (outside("OnOff", *request.onOff, 0, static_cast<int>(layout.onOffItems.size()) - 1, 1))
+            return false;
+        grid.setOnOff(*request.onOff);
+    }
+    if (!layout.hasBrightness) {
+        if (request.pwm || request.pwmMin || request.pwmMax) {
+            error = "PWM, PWM_Min and PWM_Max exist only on v4.0";
+            return false;
+        }
+        return true;
+    }
+    if (request.pwm) {
+        if (outside("PWM", *request.pwm, 0, static_cast<int>(pwmItems().size()) - 1, 1)) return false;
+        grid.setPwm(*request.pwm);
+    }
+    const int minimum = request.pwmMin.value_or(grid.pwmMin());
+    const int maximum = request.pwmMax.value_or(grid.pwmMax());
+    if (outside("PWM_Min", minimum, pwmMinimumLimit, pwmMinimumTop, pwmStep) ||
+        outside("PWM_Max", maximum, pwmMaximumBottom, pwmMaximumLimit, pwmStep))
+        return false;
+    if (minimum + pwmStep > maximum) {
+        error = "PWM_Min " + std::to_string(minimum) + " must stay at least 10 below PWM_Max " +
+                std::to_string(maximum);
+        return false;
+    }
+    grid.setPwmLimits(minimum, maximum);
+    return true;
+}
+
+// Whether the request gives every value of the generation's presets, so the module need not be read.
+bool requestIsWhole(const PresetWriteRequest& request, Generation g) {
+    const PresetLayout& layout = presetLayout(g);
+    bool cells = request.effect.has_value() || static_cast<int>(request.cells.size()) >= layout.cells;
+    if (request.file && request.file->generation == g) {
+        PresetGrid probe(g);
+        cells = cells || applyPresetFile(request.file->bytes, probe).cellsRead == layout.cells;
+    }
+    const bool any = request.file || request.effect;
+    bool whole = cells && (any || (request.timeAxe && request.onOff));
+    if (layout.hasBrightness)
+        whole = whole && (request.file || request.pwm) && request.pwmMin && request.pwmMax;
+    return whole;
+}
+
+int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    PresetWriteRequest request;
+    std::string error;
+    if (!prepareWrite(options, request, error)) {
+        report.error(error);
+        return exitUsage;
+    }
+    CliSession session(options, report, clock, terminal);
+    if (!session.ok()) {
+        report.error(session.setupError());
+        return exitUsage;
+    }
+    // A virtual module whose state cannot take the write is refused before anything is sent.
+    if (!session.stateCanBeSaved()) return session.finish(false, exitUsage);
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
+    std::string refusal;
+    std::optional<PresetGrid> written;
+    OperationContext context = session.context();
+    const ModuleOperationOutcome outcome = runModuleOperation(
+        context, 24, std::nullopt, [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
+            const auto generation = generationFromHardware(identity.hwVersion);
+            if (!generation) return 30;
+            PresetGrid grid(*generation);
+            // What the request does not give is the module's own.
+            if (!requestIsWhole(request, *generation)) {
+                const std::uint8_t code = readPresets(link, identity, *generation, grid);
+                if (code != presetsReadCode) return code;
+            }
+            if (!applyRequest(request, grid, refusal)) return requestRefused;
+            // The page's checks: their boxes print on standard error.
+            if (!checkPresetWrite(grid, session.prompter())) {
+                refusal = "nothing was written";
+                return requestRefused;
+            }
+            const std::uint8_t code = writePresets(link, grid);
+            if (code != presetsWrittenCode) return code;
+            written = grid;
+            if (!session.options().verify) return code;
+            SentBytes sent;
+            const std::vector<std::uint8_t> bytes = presetBytes(grid);
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                sent.emplace_back(presetFirstAddress + static_cast<int>(i), bytes[i]);
+            refusal = verifyWrite(link, identity, *generation, sent);
+            if (!refusal.empty()) return verifyMismatch;
+            return code;
+        });
+    if (written) {
+        const QJsonObject object = gridJson(*written, true);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            report.data(it.key(), it.value());
+    }
+    return finishPresets(session, outcome, refusal);
+}
+
+} // namespace
+
+int runPresetsCommand(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    if (options.command[1] == "show") return runShow(options, report);
+    if (options.command[1] == "read") return runRead(options, report, clock, terminal);
+    return runWrite(options, report, clock, terminal);
+}
+
+} // namespace kolvex

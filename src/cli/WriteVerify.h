@@ -1,0 +1,27 @@
+#pragma once
+
+#include "link/FrameExchange.h"
+#include "link/Generation.h"
+#include "link/Identification.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kolvex {
+
+// An operation body's code for a write the module confirmed but that reads back otherwise (or cannot
+// be read back); the command exits with exitVerifyMismatch.
+inline constexpr std::uint8_t verifyMismatchCode = 254;
+
+// The image bytes a write sent, by address.
+using SentBytes = std::vector<std::pair<int, std::uint8_t>>;
+
+// --verify: reads the module's image back and compares it with what was sent. Empty when equal;
+// otherwise what differs, address by address ("address 48: sent 0F, read back 0E"), or why the image
+// could not be read.
+std::string verifyWrite(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
+                        const SentBytes& sent);
+
+} // namespace kolvex

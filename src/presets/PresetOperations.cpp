@@ -1,0 +1,123 @@
+#include "presets/PresetOperations.h"
+
+#include "image/ImageRead.h"
+#include "image/ImageWrite.h"
+#include "link/Protocol.h"
+
+#include <vector>
+
+namespace kolvex {
+
+namespace {
+
+constexpr std::uint8_t converterOpenFailed = 24;
+constexpr std::uint8_t checksumFailed = 21;
+constexpr std::uint8_t transferFromConverterFailed = 22;
+constexpr std::uint8_t transferToConverterFailed = 23;
+constexpr std::uint32_t writeReadyPauseMs = 100;
+constexpr std::uint8_t unselected = 0xFF;
+
+std::uint8_t listByte(int index) {
+    return index == noPresetSelection ? unselected : static_cast<std::uint8_t>(index);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> presetBytes(const PresetGrid& grid) {
+    std::vector<std::uint8_t> data;
+    for (std::uint8_t byte : grid.columnBytes())
+        data.push_back(byte);
+    data.push_back(static_cast<std::uint8_t>(grid.timeAxe() / 5));
+    data.push_back(listByte(grid.onOff()));
+    if (grid.layout().hasBrightness) {
+        data.push_back(listByte(grid.pwm()));
+        data.push_back(static_cast<std::uint8_t>(grid.pwmMin() / pwmStep));
+        data.push_back(static_cast<std::uint8_t>(grid.pwmMax() / pwmStep));
+    }
+    return data;
+}
+
+std::string presetFrame(const PresetGrid& grid) {
+    const std::vector<std::uint8_t> bytes = presetBytes(grid);
+    const std::vector<unsigned> data(bytes.begin(), bytes.end());
+    return buildWriteFrame(grid.generation(), presetFirstAddress, data);
+}
+
+bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes) {
+    if (!grid.anySet()) {
+        boxes.showMessage(BoxKind::Warning, std::string(emptyGridText));
+        return false;
+    }
+    if (grid.generation() == Generation::V50 && RelaySpeedCheck(grid).warn &&
+        !boxes.askYesNo(BoxKind::Warning, relaySpeedQuestion))
+        return false;
+    if (!grid.onOffSelected() || (grid.layout().hasBrightness && !grid.pwmSelected())) {
+        boxes.showMessage(BoxKind::Warning,
+                          "Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!");
+        return false;
+    }
+    return true;
+}
+
+std::optional<PresetGrid> presetsFromImage(Generation generation, std::span<const std::uint8_t> image) {
+    PresetGrid grid(generation);
+    const std::uint8_t last = grid.layout().hasBrightness ? pwmMaxAddress : onOffAddress;
+    if (image.size() <= last) return std::nullopt;
+    for (int c = 1; c <= presetColumns; ++c)
+        grid.setColumnByte(c, image[presetFirstAddress + c - 1]);
+    grid.setTimeAxe(5 * image[timeAxeAddress]);
+    grid.setOnOff(image[onOffAddress]);
+    if (grid.layout().hasBrightness) {
+        grid.setPwm(image[pwmAddress]);
+        grid.setPwmLimits(pwmStep * image[pwmMinAddress], pwmStep * image[pwmMaxAddress]);
+    }
+    return grid;
+}
+
+std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
+                         PresetGrid& grid) {
+    const DecodedImage decoded = readModuleImage(link, identity, generation);
+    if (!decoded.accepted()) return decoded.resultCode;
+    // A checksum-valid reply that ends before the presets holds none.
+    std::optional<PresetGrid> read = presetsFromImage(generation, decoded.image);
+    if (!read) return checksumFailed;
+    grid = std::move(*read);
+    return presetsReadCode;
+}
+
+std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
+    const Generation generation = grid.generation();
+    const WriteTokens& tokens = grid.layout().tokens;
+    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+    if (generation == Generation::V40) {
+        const std::string ready = link.readReply();
+        if (ready.empty()) return transferFromConverterFailed;
+        if (ready.find("OK") == std::string::npos) return judgeWriteReply(tokens, ready, presetsWrittenCode);
+    } else {
+        link.delay(writeReadyPauseMs);
+    }
+    // The frame continues the "WRITE" request: what the module said to "WRITE" is judged with it.
+    if (!link.sendText(presetFrame(grid), FrameExchange::Waiting::Keep)) return transferToConverterFailed;
+    const std::uint8_t code = judgeWriteReply(tokens, link.readReply(), presetsWrittenCode);
+    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+    return code;
+}
+
+PresetReadResult runPresetRead(OperationContext& context, Generation generation) {
+    PresetReadResult result;
+    PresetGrid grid(generation);
+    result.operation = runModuleOperation(context, converterOpenFailed, generation,
+                                          [&](FrameExchange& link, const IdentifyOutcome& identity) {
+                                              return readPresets(link, identity, generation, grid);
+                                          });
+    if (result.operation.resultCode == presetsReadCode) result.grid = std::move(grid);
+    return result;
+}
+
+ModuleOperationOutcome runPresetWrite(OperationContext& context, const PresetGrid& grid) {
+    return runModuleOperation(
+        context, converterOpenFailed, grid.generation(),
+        [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });
+}
+
+} // namespace kolvex

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "link/Generation.h"
+#include "service/EepromTable.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kolvex {
+
+// EEPROM dump files: 256 records of 3 bytes (count of valid characters 0..2, two characters), one
+// per address, no header. The extension alone names the generation.
+inline constexpr std::size_t dumpRecordSize = 3;
+inline constexpr std::size_t dumpFileSize = EepromTable::size * dumpRecordSize;
+
+// ".e30", ".e40", ".e50" and the dialog filter "EEPROM data (*.e40)".
+std::string dumpExtension(Generation generation);
+std::string dumpFilter(Generation generation);
+// The chosen name with the extension appended unless it holds it anywhere already.
+std::string dumpFileName(std::string_view chosen, Generation generation);
+
+inline constexpr std::string_view dumpSaveFailedText = "Soubor se nepodařilo uložit !!!";
+
+struct DumpLoad {
+    std::optional<EepromTable> table; // set when the whole file was read
+    std::string error;                // the message for the user otherwise
+};
+
+// Reads a dump whole or not at all: a file that cannot be opened or holds nothing, and a file of any
+// size but 768 bytes, is refused with a message naming it before anything is read.
+DumpLoad loadEepromDump(const std::string& path);
+
+// Replaces the file atomically: a failed save leaves what was there. Empty on success, else the
+// message for the user.
+std::string saveEepromDump(const std::string& path, const EepromTable& table);
+
+// The bytes of a dump: cell text, count, zeros after a short text.
+std::string dumpContent(const EepromTable& table);
+
+} // namespace kolvex

@@ -1,0 +1,61 @@
+#include "service/ServiceOperations.h"
+
+#include "image/ImageRead.h"
+#include "image/ImageWrite.h"
+#include "link/Protocol.h"
+
+#include <string>
+
+namespace kolvex {
+
+namespace {
+
+constexpr std::uint8_t converterOpenFailed = 24;
+constexpr std::uint8_t eepromRead = 5;
+constexpr std::uint8_t eepromWritten = 6;
+constexpr std::uint8_t tableRepaired = 9;
+constexpr std::uint8_t noDataFromConverter = 22;
+constexpr std::uint8_t transferToConverterFailed = 23;
+
+} // namespace
+
+ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table) {
+    ServiceReadResult result;
+    result.operation = runModuleOperation(
+        context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome& identity) {
+            const DecodedImage decoded = readModuleImage(link, identity, generation);
+            if (!decoded.accepted()) return decoded.resultCode;
+            table.fillFromImage(decoded.image);
+            result.markerReference = decoded.markerReference;
+            std::uint8_t code = eepromRead;
+            // Only the table is mended; the module gets it when the user writes the table back.
+            if (!table.markerIntact(decoded.markerReference) &&
+                link.prompter().askYesNo(BoxKind::Error, std::string(markerDamagedQuestion))) {
+                table.repairMarker(decoded.markerReference);
+                code = tableRepaired;
+            }
+            result.table = table;
+            return code;
+        });
+    return result;
+}
+
+ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
+                                       std::string_view frame) {
+    return runModuleOperation(
+        context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome&) {
+            if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+            std::string reply = link.readReply();
+            if (reply.empty()) return noDataFromConverter;
+            if (reply.find("OK") != std::string::npos) {
+                if (!link.sendText(frame)) return transferToConverterFailed;
+                reply = link.readReply();
+                const std::uint8_t code = judgeWriteReply(generation, reply, eepromWritten);
+                if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+                return code;
+            }
+            return judgeWriteReply(generation, reply, eepromWritten);
+        });
+}
+
+} // namespace kolvex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "link/Generation.h"
+#include "link/ModuleOperation.h"
+#include "service/EepromTable.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kolvex {
+
+inline constexpr std::string_view markerDamagedQuestion =
+    "Zjištěno poškození datové oblasti v EEPROM !!! Opravit?";
+
+struct ServiceReadResult {
+    ModuleOperationOutcome operation;
+    std::optional<EepromTable> table; // set when the read was accepted (codes 5 and 9)
+    std::uint8_t markerReference = 0;
+};
+
+// "Service read": the READ of the generation, the accepted addresses put into a copy of table (the
+// cells the reply does not reach keep their text), then the data-area marker check; a damaged marker
+// raises the repair question (code 9 when repaired, else 5).
+ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table);
+
+// "Service write": "WRITE" CR, the frame only after an answer holding "OK", the answer judged with
+// the generation's tokens (6 when written).
+ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
+                                       std::string_view frame);
+
+} // namespace kolvex

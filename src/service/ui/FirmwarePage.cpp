@@ -1,0 +1,165 @@
+#include "service/ui/FirmwarePage.h"
+
+#include "pagekit/ui/OperationHost.h"
+#include "pagekit/ui/PageWidgets.h"
+#include "service/FirmwareUpload.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kolvex {
+
+namespace {
+
+const QString noVersion = QStringLiteral("---");
+
+QString bytesText(std::size_t count) {
+    return QString::number(static_cast<qulonglong>(count)) + QStringLiteral(" b");
+}
+
+} // namespace
+
+FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
+    : QWidget(parent)
+    , host_(host)
+    , image_(std::make_shared<FirmwareImage>()) {
+    setObjectName(QStringLiteral("tsFirmware"));
+    chooseFile_ = [this](const QString& filter) {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    };
+    auto* group = new QGroupBox(QStringLiteral("Upload firmware do RC Kolvex v4.0"), this);
+
+    auto label = [group](const char* name, const QString& text) {
+        auto* widget = new QLabel(text, group);
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    version_ = label("lblFileFwVersion", noVersion);
+    size_ = label("lblFileSize", bytesText(0));
+    transferred_ = label("lblPrenesenoDat", bytesText(0));
+    auto* facts = new QFormLayout;
+    facts->addRow(QStringLiteral("Verze firmware:"), version_);
+    facts->addRow(QStringLiteral("Velikost souboru:"), size_);
+    facts->addRow(QStringLiteral("Přeneseno dat:"), transferred_);
+
+    gauge_ = new QProgressBar(group);
+    gauge_->setObjectName(QStringLiteral("ggPrubeh"));
+    gauge_->setRange(0, 1);
+    gauge_->setValue(0);
+    QPalette teal = gauge_->palette();
+    teal.setColor(QPalette::Highlight, QColor(0, 128, 128));
+    gauge_->setPalette(teal);
+
+    auto* open = makeButton(group, QStringLiteral("btnOpenFw"), QStringLiteral("Open FW"),
+                            QStringLiteral("Otevře soubor s firmware pro RC Kolvex v4.0."));
+    auto* write = makeButton(group, QStringLiteral("btnWriteFw"), QStringLiteral("Write FW"),
+                             QStringLiteral("Zapíše firmware do RC Kolvex v4.0."));
+    open->setEnabled(false);
+    write->setEnabled(false);
+    connect(open, &QPushButton::clicked, this, &FirmwarePage::btnOpenFwClick);
+    connect(write, &QPushButton::clicked, this, &FirmwarePage::btnWriteFwClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(open);
+    buttons->addWidget(write);
+    buttons->addStretch();
+
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addLayout(facts);
+    groupLayout->addWidget(gauge_);
+    groupLayout->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch();
+}
+
+void FirmwarePage::btnOpenFwClick() {
+    const QString chosen = chooseFile_(QStringLiteral("FW file (*.bin)"));
+    if (chosen.isEmpty()) return;
+    FirmwareLoad load = loadFirmwareFile(chosen.toStdString());
+    if (load.valid()) {
+        image_ = std::make_shared<FirmwareImage>(std::move(load.image));
+        version_->setText(
+            QString::fromLatin1(load.version.data(), static_cast<qsizetype>(load.version.size())));
+        size_->setText(bytesText(image_->size()));
+    } else {
+        image_ = std::make_shared<FirmwareImage>();
+        version_->setText(noVersion);
+        size_->setText(bytesText(0));
+        host_.boxes().showMessage(BoxKind::Error, std::string(invalidFirmwareText));
+    }
+    gauge_->setValue(gauge_->minimum());
+    transferred_->setText(bytesText(0));
+    if (auto* write = findChild<QAbstractButton*>(QStringLiteral("btnWriteFw")))
+        write->setEnabled(load.valid());
+}
+
+void FirmwarePage::btnWriteFwClick() {
+    if (image_->size() == 0) {
+        host_.boxes().showMessage(BoxKind::Error, std::string(noFirmwareText));
+        return;
+    }
+    if (host_.operationRunning()) return;
+    if (!host_.boxes().askYesNo(BoxKind::Warning, std::string(firmwareWarningText))) return;
+
+    auto control = std::make_shared<UploadControl>();
+    QPointer<FirmwarePage> self(this);
+    control->progress = [self](std::size_t transferred) {
+        // From the link thread: the widgets are touched on the UI thread only.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, transferred] {
+                if (self) self->showProgress(transferred);
+            },
+            Qt::QueuedConnection);
+    };
+    gauge_->setRange(0, static_cast<int>(image_->size()));
+    gauge_->setValue(0);
+    const auto image = image_;
+    const bool started = host_.startModuleOperation(
+        [image, control](OperationContext& context) {
+            return runFirmwareUpload(context, *image, *control).operation;
+        },
+        [this](const ModuleOperationOutcome&) {
+            host_.setModuleInCommMode(false);
+            uploadEnded();
+        });
+    if (!started) return;
+    // Unless the operation has already ended (a host that runs it at once).
+    if (!host_.operationRunning()) return;
+    control_ = control;
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+}
+
+void FirmwarePage::showProgress(std::size_t transferred) {
+    gauge_->setValue(static_cast<int>(transferred));
+    transferred_->setText(bytesText(transferred));
+}
+
+void FirmwarePage::uploadEnded() {
+    control_.reset();
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_.clear();
+}
+
+bool FirmwarePage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Close && control_ && !control_->cancel) {
+        if (!host_.boxes().askYesNo(BoxKind::Warning, std::string(closeDuringUploadQuestion))) {
+            event->ignore();
+            return true;
+        }
+        // The window waits for the operation to end and closes then.
+        control_->cancel = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kolvex

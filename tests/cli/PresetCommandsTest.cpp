@@ -1,0 +1,262 @@
+#include "cli/PresetCommands.h"
+#include "cli/Cli.h"
+#include "emulator/VirtualClock.h"
+#include "emulator/VirtualModule.h"
+#include "presets/PresetFile.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace kolvex;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(std::vector<std::string> args) {
+    VirtualClock clock;
+    std::ostringstream out, err;
+    const int status = runKolvex(args, out, err, &clock);
+    return {status, out.str(), err.str()};
+}
+
+QJsonObject json(const std::string& text) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Folder {
+    Folder() { qputenv("KOLVEX_SETTINGS_DIR", dir.path().toLocal8Bit()); }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(KolvexPresets, WriteThenReadInAnotherRunGivesBackWhatWasWritten) {
+    Folder folder;
+    for (const std::string hw : {"3.0", "4.0", "5.0"}) {
+        const std::string state = folder.path(("m" + hw + ".e").c_str());
+        const std::string demo = "--demo=" + hw + (hw == "4.0" ? "/2.5" : hw == "3.0" ? "/5.1" : "/1.2");
+        const Generation g = *generationFromHardware(hw);
+        PresetGrid grid(g);
+        std::mt19937 rng(4);
+        for (int k = 1; k <= grid.cellCount(); ++k)
+            grid.setCell(k, rng() % 2);
+        grid.setTimeAxe(250);
+        grid.setOnOff(1);
+        grid.setPwm(3);
+        const std::string file =
+            folder.path(("in" + hw).c_str()) + std::string(presetLayout(g).fileExtension);
+        ASSERT_TRUE(savePresetFile(QString::fromStdString(file), grid));
+
+        std::vector<std::string> write{"presets", "write", file, demo, "--demo-state", state};
+        if (g == Generation::V40) write.insert(write.end(), {"--set", "PWM_Min=30", "--set", "PWM_Max=70"});
+        const CliRun written = runCli(write);
+        ASSERT_EQ(written.status, 0) << written.err;
+        EXPECT_NE(written.err.find("Předvolby byly do RC Kolvex úspěšně zapsány !"), std::string::npos);
+
+        const CliRun read = runCli({"presets", "read", demo, "--demo-state", state, "--json", "--out",
+                                    folder.path(("out" + hw).c_str())});
+        ASSERT_EQ(read.status, 0) << read.err;
+        const QJsonObject object = json(read.out);
+        EXPECT_EQ(object["resultCode"].toInt(), 3);
+        EXPECT_EQ(object["TimeAxe"].toInt(), 250);
+        EXPECT_EQ(object["OnOff"].toInt(), 1);
+        const QJsonArray outputs = object["outputs"].toArray();
+        ASSERT_EQ(outputs.size(), grid.outputs());
+        for (int r = 1; r <= grid.outputs(); ++r)
+            for (int c = 1; c <= 20; ++c)
+                EXPECT_EQ(outputs[r - 1].toArray()[c - 1].toInt() == 1, grid.cellAt(r, c)) << r << " " << c;
+        if (g == Generation::V40) {
+            EXPECT_EQ(object["PWM"].toInt(), 3);
+            EXPECT_EQ(object["PWM_Min"].toInt(), 30);
+            EXPECT_EQ(object["PWM_Max"].toInt(), 70);
+        }
+        // The saved file is the one the page would save, byte for byte.
+        EXPECT_EQ(fileBytes(folder.path(("out" + hw).c_str()) + std::string(presetLayout(g).fileExtension)),
+                  fileBytes(file));
+    }
+}
+
+TEST(KolvexPresets, WhatTheRequestDoesNotGiveComesFromTheModule) {
+    Folder folder;
+    const std::string state = folder.path("m.e40");
+    ASSERT_EQ(
+        runCli({"presets", "write", "--demo-state", state, "--effect", "Heli", "--set", "PWM=2"}).status, 0);
+    ASSERT_EQ(
+        runCli({"presets", "write", "--demo-state", state, "--set", "TimeAxe=300", "--set", "ChB1=0"}).status,
+        0);
+    VirtualModule module;
+    ASSERT_TRUE(module.loadDumpText(fileBytes(state)));
+    PresetGrid heli(Generation::V40);
+    std::mt19937 rng;
+    heli.applyEffect(2, rng);
+    heli.setCell(1, false);
+    const auto columns = heli.columnBytes();
+    for (int c = 0; c < 20; ++c)
+        EXPECT_EQ(module.eeprom()[48 + c], columns[c]) << c;
+    EXPECT_EQ(module.eeprom()[68], 60);
+    EXPECT_EQ(module.eeprom()[69], 2);
+    EXPECT_EQ(module.eeprom()[70], 2);
+    EXPECT_EQ(module.eeprom()[72], 10);
+}
+
+TEST(KolvexPresets, ShowPrintsAFileWithoutAModule) {
+    Folder folder;
+    PresetGrid grid(Generation::V30);
+    std::mt19937 rng;
+    grid.applyEffect(3, rng); // "Maják"
+    const std::string file = folder.path("a.r30");
+    ASSERT_TRUE(savePresetFile(QString::fromStdString(file), grid));
+    const CliRun run = runCli({"presets", "show", file});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("output 1:  X...X...X...X...X...\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("output 4:  ...X...X...X...X...X\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("TimeAxe=75"), std::string::npos);
+    const CliRun asJson = runCli({"presets", "show", file, "--json"});
+    EXPECT_EQ(json(asJson.out)["columnBytes"].toArray()[0].toInt(), 1);
+    EXPECT_EQ(json(asJson.out)["hardware"].toString(), "3.0");
+}
+
+TEST(KolvexPresets, RefusalsAndTheirStatuses) {
+    Folder folder;
+    const std::string r30 = folder.path("a.r30");
+    ASSERT_TRUE(savePresetFile(QString::fromStdString(r30), PresetGrid(Generation::V30)));
+    const std::string noise = folder.path("noise.r40");
+    std::ofstream(noise) << std::string(30, 'x');
+    const std::string state = folder.path("m.e40");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {{"presets", "write", "--demo", "--effect", "Nic"}, 64, "unknown effect"},
+        {{"presets", "write", "--demo"}, 64, "needs a preset file"},
+        {{"presets", "write", "--demo", "--set", "Speed=3"}, 64, "unknown Presets key"},
+        {{"presets", "write", "--demo", "--set", "ChB3=2"}, 64, "must be 0 or 1"},
+        {{"presets", "write", "--demo-state", state, "--set", "TimeAxe=7"},
+         64,
+         "outside its range 5..500 in steps of 5"},
+        {{"presets", "write", "--demo-state", state, "--set", "PWM_Min=50", "--set", "PWM_Max=50"},
+         64,
+         "at least 10 below"},
+        {{"presets", "write", "--demo-state", state, "--set", "ChB161=1"}, 64, "does not exist on v4.0"},
+        {{"presets", "write", r30, "--demo-state", state}, 64, "Neplatná verze souboru \"a.r30\""},
+        {{"presets", "write", noise, "--demo-state", state}, 64, "Neplatná verze souboru"},
+        {{"presets", "write", folder.path("none.r40"), "--demo"}, 64, "nebyl nenalezen"},
+        {{"presets", "write", "--demo=3.0/5.1", "--set", "PWM=1"}, 64, "only on v4.0"},
+        {{"presets", "write", "--demo=5.0/1.2", "--effect", "Heli"}, 64, "is not one of v5.0"},
+        {{"presets", "show"}, 64, "needs a preset file"},
+        {{"presets", "read", "--demo", "--effect", "Heli"}, 64, "only for presets write"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[2] << run.err;
+        EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
+    }
+    // Nothing reached the module's presets.
+    VirtualModule module;
+    if (module.loadDumpText(fileBytes(state))) {
+        VirtualModule fresh;
+        for (int a = 48; a <= 72; ++a)
+            EXPECT_EQ(module.eeprom()[a], fresh.eeprom()[a]) << a;
+    }
+}
+
+TEST(KolvexPresets, PageChecksAndTheRelayQuestion) {
+    Folder folder;
+    const std::string clear = folder.path("clear.r50");
+    ASSERT_TRUE(savePresetFile(QString::fromStdString(clear), PresetGrid(Generation::V50)));
+    const CliRun empty = runCli({"presets", "write", clear, "--demo=5.0/1.2"});
+    EXPECT_EQ(empty.status, 64);
+    EXPECT_NE(empty.err.find("Nelze zapsat nenadefinované pole !!!"), std::string::npos) << empty.err;
+
+    // Fast switching: a question, answered No without --yes; nothing is sent.
+    std::vector<std::string> fast{"presets", "write", "--demo=5.0/1.2", "--trace", "--set", "TimeAxe=50"};
+    for (int k = 1; k <= 40; ++k)
+        fast.push_back("--set=ChB" + std::to_string(k) + "=" + (k % 4 == 1 ? "1" : "0"));
+    const CliRun refused = runCli(fast);
+    EXPECT_EQ(refused.status, 66);
+    EXPECT_NE(refused.err.find("Příliš vysoká rychlost přepínání Relé !!!"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.err.find("> WRITE"), std::string::npos);
+    // --yes answers it.
+    fast.push_back("--yes");
+    const CliRun answered = runCli(fast);
+    EXPECT_EQ(answered.status, 0) << answered.err;
+    EXPECT_NE(answered.err.find("> WRITE"), std::string::npos);
+}
+
+TEST(KolvexPresets, VerifyReadsBack) {
+    Folder folder;
+    const CliRun run = runCli({"presets", "write", "--demo", "--effect", "Pila", "--verify", "--trace"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto write = run.err.find("> WRITE");
+    ASSERT_NE(write, std::string::npos);
+    EXPECT_NE(run.err.find("> READ", write), std::string::npos);
+}
+
+#include "cli/WriteVerify.h"
+#include "support/VirtualRig.h"
+
+TEST(WriteVerify, NamesEachAddressThatDiffers) {
+    test::VirtualRig rig("4.0", "2.5");
+    rig.module->eeprom()[50] = 0x0E;
+    rig.module->eeprom()[68] = 20;
+    std::string differences;
+    OperationContext context = rig.context();
+    runModuleOperation(
+        context, 24, Generation::V40, [&](FrameExchange& link, const IdentifyOutcome& identity) {
+            differences = verifyWrite(link, identity, Generation::V40, {{50, 0x0F}, {68, 20}, {200, 1}});
+            return std::uint8_t(4);
+        });
+    EXPECT_EQ(differences, "the module confirmed the write, but reads back otherwise:\n"
+                           "  address 50: sent 0F, read back 0E\n"
+                           "  address 200: sent 01, not read back");
+
+    rig.module->faults().wrongReadChecksum = true;
+    runModuleOperation(context, 24, Generation::V40,
+                       [&](FrameExchange& link, const IdentifyOutcome& identity) {
+                           differences = verifyWrite(link, identity, Generation::V40, {{50, 0x0E}});
+                           return std::uint8_t(4);
+                       });
+    EXPECT_EQ(differences, "the module confirmed the write, but reading it back failed with result code 21");
+}
+
+TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
+    Folder folder;
+    for (const char* demo : {"--demo=4.0/2.5", "--demo=3.0/5.1", "--demo=5.0/1.2"}) {
+        const CliRun run = runCli({"config", "write", demo, "--set", "Neutral=2", "--verify", "--trace"});
+        EXPECT_EQ(run.status, 0) << demo << run.err;
+        EXPECT_NE(run.err.find("> READ", run.err.find("> WRITE")), std::string::npos) << demo;
+    }
+    // Firmware below 5.0 on v3.0 cannot be read: the write is not verified.
+    std::vector<std::string> args{"config", "write", "--demo=3.0/4.9", "--verify"};
+    for (const char* pair : {"Program=0", "Initialization=1", "InitFlash=1", "FailSafe=1", "CornerSpeed=1",
+                             "DelayWinkers=0", "ConfTrans=1", "Reverse=0", "Neutral=2"})
+        args.insert(args.end(), {"--set", pair});
+    const CliRun old = runCli(args);
+    EXPECT_EQ(old.status, 65);
+    EXPECT_NE(old.err.find("reading it back failed with result code 31"), std::string::npos) << old.err;
+    const CliRun refused = runCli({"config", "read", "--demo", "--verify"});
+    EXPECT_EQ(refused.status, 64);
+}
