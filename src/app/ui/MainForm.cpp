@@ -12,6 +12,7 @@
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
+#include "app/ui/PlaybackWiring.h"
 #include "examples/ui/LightingExamples.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
@@ -143,9 +144,8 @@ void TMainForm::FormCreate() {
     setInitialCommButtons(this);
 
     playback_ = new PlaybackDriver(this);
-    playback_->bindPages(this);
     examples_ = new LightingExamples(this, *playback_);
-    examples_->bindPages(this);
+    wirePlayback(this, *playback_, *examples_);
 }
 
 void TMainForm::buildPages() {

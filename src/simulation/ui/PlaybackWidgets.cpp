@@ -3,7 +3,11 @@
 #include "simulation/Playback.h"
 #include "simulation/ui/ThhALed.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace kolvex {
 
@@ -41,6 +45,56 @@ QSlider* createTimeBaseSlider(Generation generation, QWidget* parent) {
     slider->setToolTip(
         QStringLiteral("Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
     return slider;
+}
+
+bool placeOutputLeds(Generation generation, QWidget* page) {
+    if (!page) return false;
+    const QString suffix = suffixOf(generation);
+    if (page->findChild<ThhALed*>(QStringLiteral("Led%1_1").arg(suffix))) return true;
+    const int outputs = playbackOutputs(generation);
+    std::vector<QWidget*> lastCells;
+    for (int r = 1; r <= outputs; ++r) {
+        const int k = (playbackColumns - 1) * outputs + r;
+        auto* cell = page->findChild<QWidget*>(QStringLiteral("CheckBox%1_%2").arg(suffix).arg(k));
+        if (!cell) return false;
+        lastCells.push_back(cell);
+    }
+    QWidget* box = lastCells.front()->parentWidget();
+    while (box != page && !qobject_cast<QGroupBox*>(box))
+        box = box->parentWidget();
+
+    QList<ThhALed*> leds;
+    createOutputLeds(generation, box, &leds);
+    QRect covered;
+    for (int r = 0; r < outputs; ++r) {
+        const QRect cell(lastCells[static_cast<std::size_t>(r)]->mapTo(box, QPoint(0, 0)),
+                         lastCells[static_cast<std::size_t>(r)]->size());
+        int x = cell.right() + 6;
+        for (const QLabel* label : box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QRect at = label->geometry();
+            if (label->text() == QStringLiteral("--->") && at.top() <= cell.center().y() &&
+                at.bottom() >= cell.center().y() && at.left() > cell.left())
+                x = std::max(x, at.right() + 4);
+        }
+        ThhALed* led = leds[r];
+        led->move(x, cell.center().y() - led->height() / 2);
+        covered |= led->geometry();
+    }
+    // What the LEDs cover moves to their right.
+    int right = covered.right();
+    for (QWidget* other : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (leds.contains(qobject_cast<ThhALed*>(other))) continue;
+        if (other->geometry().intersects(covered)) other->move(covered.right() + 6, other->y());
+        right = std::max(right, other->geometry().right());
+    }
+    const int needed = right + 10;
+    if (box != page && box->width() < needed) {
+        if (box->minimumWidth() == box->maximumWidth())
+            box->setFixedWidth(needed);
+        else
+            box->resize(needed, box->height());
+    }
+    return true;
 }
 
 } // namespace kolvex

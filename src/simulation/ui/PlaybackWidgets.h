@@ -17,4 +17,10 @@ void createOutputLeds(Generation generation, QWidget* parent, QList<ThhALed*>* l
 // and the time-base slider TrackBarNN (0..19, moved by the playback only).
 QSlider* createTimeBaseSlider(Generation generation, QWidget* parent);
 
+// Puts the output LEDs beside the grid of a page that has none: each right of its row's arrow
+// ("--->") or, without one, right of the row's last cell, inside the grid's group box. Whatever they
+// would cover moves to their right, and the box grows to hold it. False when the page has no
+// complete grid (CheckBoxNN_k); true when the LEDs are there.
+bool placeOutputLeds(Generation generation, QWidget* page);
+
 } // namespace kolvex
