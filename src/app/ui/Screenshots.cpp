@@ -47,7 +47,7 @@ const GridPlaybackSource& samplePreset(Generation generation) {
     return generation == Generation::V30 ? v30 : v40;
 }
 
-// Both example windows a few columns into the playback.
+// Both example windows during the playback.
 int shootExamples(QMainWindow& window, const QDir& dir) {
     auto* playback = window.findChild<PlaybackDriver*>();
     if (!playback) return 0;
@@ -58,8 +58,11 @@ int shootExamples(QMainWindow& window, const QDir& dir) {
         if (!view) return -1;
         if (!playback->source(generation)) playback->setSource(generation, &samplePreset(generation));
         view->show();
-        for (int tick = 0; tick < 3; ++tick)
+        // On to a column that lights something, if the grid has one.
+        for (int tick = 0; tick < playbackColumns; ++tick) {
             generation == Generation::V30 ? playback->Timer30Timer() : playback->Timer40Timer();
+            if (playback->source(generation)->columnBits(playback->column(generation)) != 0) break;
+        }
         QCoreApplication::processEvents();
         const bool ok = view->grab().save(dir.filePath(QStringLiteral("examples-v") +
                                                        QLatin1String(nameSuffix(generation).data(), 2) +
