@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "pagekit/ui/OperationHost.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
 #include "link/Port.h"
+#include "pagekit/ui/OperationHost.h"
 
 #include <QHash>
 #include <QMainWindow>
+
+class QAbstractButton;
 
 #include <memory>
 #include <optional>
@@ -73,6 +75,11 @@ public:
 
     // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
     void setDemoConverter(VirtualConverter* converter);
+    // Demo mode: the faults the virtual module shows, by their names, in the status bar.
+    void setDemoFaults(const QStringList& names);
+    // Demo mode: the converter is pulled after ms as a user would pull it (the switch follows and a
+    // removal is reported), ms counted from now.
+    void scheduleDemoUnplug(int ms);
 
 public slots:
     // A USB device arrived or left: search again once the events have settled (and after the running
@@ -95,6 +102,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractButton* demoSwitch_ = nullptr;
+
     void FormCreate();
     void FormShow();
     void FormActivate();
