@@ -8,13 +8,16 @@
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
+#include "app/ui/PlaybackWiring.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
+#include "examples/ui/LightingExamples.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
 #include "pagekit/ui/PageWidgets.h"
+#include "simulation/ui/PlaybackDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -139,6 +142,10 @@ void TMainForm::FormCreate() {
     }
     settingsPages(Generation::V40)->setTabVisible(firmwarePageIndex, false);
     setInitialCommButtons(this);
+
+    playback_ = new PlaybackDriver(this);
+    examples_ = new LightingExamples(this, *playback_);
+    wirePlayback(this, *playback_, *examples_);
 }
 
 void TMainForm::buildPages() {

@@ -21,7 +21,9 @@ class QTimer;
 
 namespace kolvex {
 
+class LightingExamples;
 class LinkRunner;
+class PlaybackDriver;
 class QtPrompter;
 class TUsbClass;
 class VirtualConverter;
@@ -66,6 +68,10 @@ public:
     TUsbClass* usbNotifier() const { return usbNotifier_.get(); }
     // The start-up notice's result once it has closed (2 when a converter turned up meanwhile).
     std::optional<int> startupNoticeResult() const { return startupNoticeResult_; }
+
+    // The playback of the three presets and the two lighting-examples windows (hidden at start).
+    PlaybackDriver* playback() const { return playback_; }
+    LightingExamples* lightingExamples() const { return examples_; }
 
     // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
     void setDemoConverter(VirtualConverter* converter);
@@ -131,6 +137,8 @@ private:
     QTimer* usbSettle_ = nullptr;
 
     QTabWidget* pcChoose_ = nullptr;
+    PlaybackDriver* playback_ = nullptr;
+    LightingExamples* examples_ = nullptr;
     CommandLineModes modes_;
 
     int converterIndex_ = -1;
