@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
     std::printf("|---|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     int failures = 0;
+    int missed = 0; // rows beyond the targets: within 2 % of the protocol's time, below 2 % CPU
     for (const Operation& operation : operations()) {
         VirtualClock v40Clock;
         const Run v40 = runOnce(v40Clock, operation, Generation::V40, inputs[1]);
@@ -200,8 +201,10 @@ int main(int argc, char** argv) {
             }
             std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
             const double wall = runs[runs.size() / 2].ms;
+            const double cpu = 100.0 * cpuSum / wallSum;
+            if (wall / timeline.ms > 1.02 || cpu >= 2.0) ++missed;
             std::printf("| %s %s | %.1f | %.1f | %.4f | %.2f |\n", operation.name, label(g), wall,
-                        timeline.ms, wall / timeline.ms, 100.0 * cpuSum / wallSum);
+                        timeline.ms, wall / timeline.ms, cpu);
             std::fflush(stdout);
             if (!ok) {
                 std::fprintf(stderr,
@@ -211,5 +214,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    std::printf("\nTargets (ratio at most 1.02, CPU below 2 %%): %s\n",
+                missed == 0 ? "met by every row" : (std::to_string(missed) + " rows miss them").c_str());
     return failures == 0 ? 0 : 1;
 }

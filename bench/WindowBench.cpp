@@ -23,7 +23,10 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 using namespace kolvex;
 
@@ -39,6 +42,24 @@ double cpuMs() {
 
 double msSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+// Milliseconds since the process started (the kernel counts in clock ticks, 10 ms on Linux), so that
+// loading the libraries before main counts too.
+double msSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double startMs =
+        std::strtod(field.c_str(), nullptr) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6 - startMs;
 }
 
 long residentKiB() {
@@ -168,6 +189,7 @@ void useFontWithDiacritics(QApplication& app) {
 
 int main(int argc, char* argv[]) {
     const auto start = SteadyClock::now();
+    const double beforeMainMs = msSinceProcessStart();
     // The settings files of the run stay in a folder of its own.
     QTemporaryDir settings;
     qputenv(settingsFolderVariable, settings.path().toLocal8Bit());
@@ -222,8 +244,10 @@ int main(int argc, char* argv[]) {
     uploadOk = uploadOk && uploadStall.ok && boxes.last.find("úspěšně") != std::string::npos;
 
     std::printf("\nWindow (%s platform, demo module v4.0):\n\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("- start-up to first paint: %.0f ms (from main; start-up search done at %.0f ms)\n",
-                paints.firstPaintMs, startupSearchMs);
+    std::printf(
+        "- start-up to first paint: %.0f ms from main, about %.0f ms from the process's start (start-up "
+        "search done at %.0f ms from main)\n",
+        paints.firstPaintMs, paints.firstPaintMs + beforeMainMs, startupSearchMs);
     std::printf("- resident memory after start-up: %.1f MB\n", static_cast<double>(rssKiB) / 1024.0);
     std::printf("- idle CPU over 10 s: %.3f %%\n", idleCpu);
     std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
@@ -232,6 +256,9 @@ int main(int argc, char* argv[]) {
     std::printf("- longest event-loop stall (%d ms timer, lateness of its worst tick): %.1f ms during a "
                 "configuration read, %.1f ms during a 32 KiB firmware upload\n",
                 StallProbe::intervalMs, readStall.stallMs, uploadStall.stallMs);
+    const bool met =
+        readStall.stallMs <= 16 && uploadStall.stallMs <= 16 && read.cpuPercent < 2 && upload.cpuPercent < 2;
+    std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n", met ? "met" : "missed");
     if (!readOk || !uploadOk) {
         std::fprintf(stderr, "an operation failed: %s\n", boxes.last.c_str());
         return 1;
