@@ -97,7 +97,10 @@ private:
 
 // The event loop's longest stall: a precise timer on the window's thread ticks every few ms, and the
 // longest gap between two ticks, less the interval, is the longest time the loop could not answer
-// input or paint. It wakes the loop itself, so the CPU figures are taken in runs without it.
+// input or paint. On a loaded machine part of a gap is the thread waiting for a core (the kernel's
+// run-queue delay), so each gap is also kept with that delay taken out, and the most CPU time the
+// thread spent between two ticks: that is the window's own work. The timer wakes the loop itself, so
+// the CPU figures are taken in runs without it.
 class StallProbe {
 public:
     static constexpr int intervalMs = 4;
@@ -107,24 +110,53 @@ public:
         timer_.setInterval(intervalMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const auto now = SteadyClock::now();
-            if (ticks_++ > 0)
-                longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count() -
-                                                  intervalMs);
+            const double cpu = threadCpuMs();
+            const double waited = runQueueMs();
+            if (ticks_++ > 0) {
+                const double late =
+                    std::chrono::duration<double, std::milli>(now - last_).count() - intervalMs;
+                longest_ = std::max(longest_, late);
+                longestOwn_ = std::max(longestOwn_, late - (waited - lastWaited_));
+                busiest_ = std::max(busiest_, cpu - lastCpu_);
+            }
             last_ = now;
+            lastCpu_ = cpu;
+            lastWaited_ = waited;
         });
     }
     void start() {
         longest_ = 0;
+        longestOwn_ = 0;
+        busiest_ = 0;
         ticks_ = 0;
         timer_.start();
     }
     void stop() { timer_.stop(); }
     double longestMs() const { return longest_; }
+    double longestOwnMs() const { return longestOwn_; }
+    double busiestMs() const { return busiest_; }
 
 private:
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    // The second field of the thread's schedstat: nanoseconds spent runnable but not running.
+    static double runQueueMs() {
+        std::ifstream stat("/proc/thread-self/schedstat");
+        double running = 0, waiting = 0;
+        stat >> running >> waiting;
+        return waiting / 1e6;
+    }
+
     QTimer timer_;
     SteadyClock::time_point last_;
+    double lastCpu_ = 0;
+    double lastWaited_ = 0;
     double longest_ = 0;
+    double longestOwn_ = 0;
+    double busiest_ = 0;
     long ticks_ = 0;
 };
 
@@ -153,6 +185,8 @@ struct Measured {
     double wallMs = 0;
     double cpuPercent = 0;
     double stallMs = 0;
+    double ownStallMs = 0; // without the time spent waiting for a core
+    double busyMs = 0;
 };
 
 // With a probe, the stall is measured; without, the CPU figure is the window's own.
@@ -173,6 +207,8 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
     if (probe != nullptr) {
         probe->stop();
         m.stallMs = probe->longestMs();
+        m.ownStallMs = probe->longestOwnMs();
+        m.busyMs = probe->busiestMs();
     }
     return m;
 }
@@ -253,12 +289,21 @@ int main(int argc, char* argv[]) {
     std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
                 "a 32 KiB firmware upload (%.0f ms)\n",
                 read.cpuPercent, read.wallMs, upload.cpuPercent, upload.wallMs);
-    std::printf("- longest event-loop stall (%d ms timer, lateness of its worst tick): %.1f ms during a "
-                "configuration read, %.1f ms during a 32 KiB firmware upload\n",
-                StallProbe::intervalMs, readStall.stallMs, uploadStall.stallMs);
-    const bool met =
-        readStall.stallMs <= 16 && uploadStall.stallMs <= 16 && read.cpuPercent < 2 && upload.cpuPercent < 2;
-    std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n", met ? "met" : "missed");
+    std::printf(
+        "- longest event-loop stall (the latest tick of a %d ms timer): %.1f ms during a configuration "
+        "read, %.1f ms during a 32 KiB firmware upload\n",
+        StallProbe::intervalMs, readStall.stallMs, uploadStall.stallMs);
+    std::printf(
+        "- the same without the time the thread waited for a core: %.1f ms and %.1f ms; the most CPU it "
+        "spent between two ticks: %.1f ms and %.1f ms\n",
+        readStall.ownStallMs, uploadStall.ownStallMs, readStall.busyMs, uploadStall.busyMs);
+    const bool cpuMet = read.cpuPercent < 2 && upload.cpuPercent < 2;
+    const bool met = cpuMet && readStall.stallMs <= 16 && uploadStall.stallMs <= 16;
+    const bool metOwn = cpuMet && readStall.ownStallMs <= 16 && uploadStall.ownStallMs <= 16;
+    std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n",
+                met      ? "met"
+                : metOwn ? "met once the waits for a core are taken out (a loaded machine)"
+                         : "missed");
     if (!readOk || !uploadOk) {
         std::fprintf(stderr, "an operation failed: %s\n", boxes.last.c_str());
         return 1;
