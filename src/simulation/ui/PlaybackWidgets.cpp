@@ -3,6 +3,8 @@
 #include "simulation/Playback.h"
 #include "simulation/ui/ThhALed.h"
 
+#include "pagekit/ui/PageWidgets.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QSlider>
@@ -11,19 +13,10 @@
 
 namespace kolvex {
 
-namespace {
-
-QString suffixOf(Generation generation) {
-    return QLatin1String(nameSuffix(generation).data(),
-                         static_cast<qsizetype>(nameSuffix(generation).size()));
-}
-
-} // namespace
-
 void createOutputLeds(Generation generation, QWidget* parent, QList<ThhALed*>* leds) {
     for (int output = 1; output <= playbackOutputs(generation); ++output) {
         auto* led = new ThhALed(parent);
-        led->setObjectName(QStringLiteral("Led%1_%2").arg(suffixOf(generation)).arg(output));
+        led->setObjectName(QStringLiteral("Led%1_%2").arg(suffixed("", generation)).arg(output));
         led->setLEDStyle(ThhALed::LEDLarge);
         led->setBordered(false);
         led->setBlink(false);
@@ -36,7 +29,7 @@ void createOutputLeds(Generation generation, QWidget* parent, QList<ThhALed*>* l
 
 QSlider* createTimeBaseSlider(Generation generation, QWidget* parent) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setObjectName(QStringLiteral("TrackBar") + suffixOf(generation));
+    slider->setObjectName(QStringLiteral("TrackBar") + suffixed("", generation));
     slider->setRange(0, playbackColumns - 1);
     slider->setPageStep(1);
     slider->setTickPosition(QSlider::TicksBelow);
@@ -49,7 +42,7 @@ QSlider* createTimeBaseSlider(Generation generation, QWidget* parent) {
 
 bool placeOutputLeds(Generation generation, QWidget* page) {
     if (!page) return false;
-    const QString suffix = suffixOf(generation);
+    const QString suffix = suffixed("", generation);
     if (page->findChild<ThhALed*>(QStringLiteral("Led%1_1").arg(suffix))) return true;
     const int outputs = playbackOutputs(generation);
     std::vector<QWidget*> lastCells;

@@ -1,5 +1,7 @@
 #include "simulation/ui/WidgetGridSource.h"
 
+#include "pagekit/ui/PageWidgets.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QSpinBox>
@@ -8,18 +10,9 @@
 
 namespace kolvex {
 
-namespace {
-
-QString suffixOf(Generation generation) {
-    return QLatin1String(nameSuffix(generation).data(),
-                         static_cast<qsizetype>(nameSuffix(generation).size()));
-}
-
-} // namespace
-
 WidgetGridSource::WidgetGridSource(Generation generation, const QObject& page)
     : generation_(generation) {
-    const QString suffix = suffixOf(generation);
+    const QString suffix = suffixed("", generation);
     const int cells = playbackOutputs(generation) * playbackColumns;
     for (int k = 1; k <= cells; ++k)
         cells_.emplace_back(
