@@ -40,8 +40,11 @@ std::vector<std::string> written(const CliOptions& o) {
     add("--port", o.port);
     if (o.demo) args.push_back("--demo=" + o.demo->hw + "/" + o.demo->fw);
     add("--demo-state", o.demoState);
-    for (const auto& pair : o.sets)
-        add("--set", pair);
+    // An empty pair is still a pair (refused later, by the config write's checks).
+    for (const auto& pair : o.sets) {
+        args.push_back("--set");
+        args.push_back(pair);
+    }
     add("--out", o.presetOut);
     if (o.effect) {
         args.push_back("--effect");
