@@ -1,10 +1,11 @@
 #include "image/ui/ConfigurationPage.h"
 
-#include "pagekit/ui/OperationHost.h"
-#include "pagekit/ui/PageWidgets.h"
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "image/ui/NeutralBandBar.h"
+#include "pagekit/ui/OperationHost.h"
+#include "pagekit/ui/PageWidgets.h"
+#include "pagekit/ui/TextUpDown.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -55,50 +56,6 @@ QString thresholdText(int tenths) {
     if (digits.size() > 1) digits.insert(1, QLatin1Char('.'));
     return QStringLiteral("Flash alarm pod ") + digits + QStringLiteral(" V");
 }
-
-// A read-only edit that takes the focus when the mouse moves over it, so that the arrow keys step its
-// up-down at once.
-class HoverFocusEdit final : public QLineEdit {
-public:
-    explicit HoverFocusEdit(QWidget* parent)
-        : QLineEdit(parent) {
-        setMouseTracking(true);
-    }
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!hasFocus()) {
-            setFocus(Qt::MouseFocusReason);
-            setCursorPosition(0);
-        }
-        QLineEdit::mouseMoveEvent(event);
-    }
-};
-
-// The up-down udRcs40 with its attached read-only text box eVoltage40 as its edit field.
-class VoltageUpDown final : public QSpinBox {
-public:
-    explicit VoltageUpDown(QWidget* parent)
-        : QSpinBox(parent) {
-        auto* edit = new HoverFocusEdit(this);
-        edit->setObjectName(QStringLiteral("eVoltage40"));
-        edit->setReadOnly(true);
-        setLineEdit(edit);
-    }
-    QLineEdit* edit() const { return lineEdit(); }
-
-protected:
-    QString textFromValue(int value) const override { return thresholdText(value); }
-    int valueFromText(const QString& shown) const override {
-        QString digits;
-        for (QChar c : shown)
-            if (c.isDigit()) digits += c;
-        return digits.toInt();
-    }
-    QValidator::State validate(QString& shown, int&) const override {
-        return shown == thresholdText(valueFromText(shown)) ? QValidator::Acceptable : QValidator::Invalid;
-    }
-};
 
 // Where the controls stand on a generation's page. The lists' items and values come from the
 // configuration layout; this is only their arrangement.
@@ -285,7 +242,7 @@ void ConfigurationPage::build() {
             break;
         }
         case ControlKind::UpDown: {
-            auto* upDown = new VoltageUpDown(this);
+            auto* upDown = new TextUpDown(this, QStringLiteral("eVoltage40"), thresholdText);
             upDown->setRange(field.minimum, field.maximum);
             named(upDown, name.constData());
             controls_.insert(upDown->edit()->objectName(), upDown->edit());

@@ -1,8 +1,8 @@
 #include "presets/ui/PresetPage.h"
 
-#include "pagekit/ui/HoverFocusEdit.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
+#include "pagekit/ui/TextUpDown.h"
 #include "presets/BrightnessPreview.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetOperations.h"
@@ -58,35 +58,6 @@ constexpr int boxWidth = 648;
 
 const QColor panelsBeforeUpdate(192, 192, 192);
 const QColor panelsRegulated(222, 222, 222);
-
-// An up-down whose edit is a read-only text built from its value ("Časová osa - 100 ms / sloupec").
-class TextUpDown final : public QSpinBox {
-public:
-    TextUpDown(QWidget* parent, const QString& editName, std::function<QString(int)> format)
-        : QSpinBox(parent)
-        , format_(std::move(format)) {
-        auto* edit = new HoverFocusEdit(this);
-        edit->setObjectName(editName);
-        setLineEdit(edit);
-        setGroupSeparatorShown(false);
-    }
-    QLineEdit* edit() const { return lineEdit(); }
-
-protected:
-    QString textFromValue(int value) const override { return format_(value); }
-    int valueFromText(const QString& shown) const override {
-        QString digits;
-        for (QChar c : shown)
-            if (c.isDigit()) digits += c;
-        return digits.toInt();
-    }
-    QValidator::State validate(QString& shown, int&) const override {
-        return shown == format_(valueFromText(shown)) ? QValidator::Acceptable : QValidator::Invalid;
-    }
-
-private:
-    std::function<QString(int)> format_;
-};
 
 // The effect selector: opening and closing the list run the page's drop-down and close-up handlers.
 class EffectCombo final : public QComboBox {
