@@ -26,6 +26,8 @@ CommandLineModes modesFromParameters(const QStringList& parameters);
 // (a folder name holding "gx", say) never switch a mode on.
 struct StartOptions {
     std::optional<DemoVersions> demo; // --demo, --demo=HW/FW or --demo HW/FW (default 4.0/2.5)
+    QStringList demoFaults;           // --demo-fault NAME (or =NAME), repeatable; implies --demo
+    ModuleFaults faults;              // what they switch on
     QString screenshotsDir;           // --screenshots DIR (or --screenshots=DIR)
     bool help = false;                // -h, --help
     bool version = false;             // --version

@@ -31,10 +31,11 @@ void useFontWithDiacritics(QApplication& app) {
 }
 
 int usageFailure(const StartOptions& options) {
-    std::fprintf(stderr,
-                 "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo [HW/FW]] [--screenshots DIR] "
-                 "[mode words]\n",
-                 qPrintable(options.error));
+    std::fprintf(
+        stderr,
+        "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NAME]... "
+        "[--screenshots DIR] [mode words]\n",
+        qPrintable(options.error));
     return usageError;
 }
 
@@ -75,7 +76,7 @@ int main(int argc, char* argv[]) {
     ConverterDriver* driver = nullptr;
     if (options.demo) {
         useDemoSettingsFolder(true); // before the pages load their settings
-        demo = std::make_unique<DemoWorld>(clock, *options.demo);
+        demo = std::make_unique<DemoWorld>(clock, *options.demo, std::string(), options.faults);
         driver = &demo->driver();
     } else {
         ownDriver = createConverterDriver(); // D2XX where its library loads, else the serial driver
@@ -83,7 +84,11 @@ int main(int argc, char* argv[]) {
     }
 
     TMainForm window(*driver, clock, MainFormOptions{options.parameters});
-    if (demo) window.setDemoConverter(&demo->converter());
+    if (demo) {
+        window.setDemoConverter(&demo->converter());
+        window.setDemoFaults(options.demoFaults);
+        window.scheduleDemoUnplug(options.faults.unplugAfterMs);
+    }
 
     if (!options.screenshotsDir.isEmpty()) {
         // After the start-up search, so that the converter boxes are filled.

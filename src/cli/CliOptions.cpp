@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "emulator/FaultNames.h"
+
 #include <algorithm>
 #include <set>
 
@@ -67,6 +69,8 @@ std::string cliUsage() {
            "options:\n"
            "  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)\n"
            "  --demo-state FILE    keep the virtual module's EEPROM in a dump file\n"
+           "  --demo-fault NAME    the virtual module shows a fault (repeatable; implies --demo):\n" +
+           faultNamesHelp() +
            "  --driver NAME        d2xx, serial or demo (default: d2xx where its library loads)\n"
            "  --port DEVICE        the serial driver's tty (also KOLVEX_SERIAL_PORT); any tty works\n"
            "  --set Key=Value      a value by its settings key (config write, presets write)\n"
@@ -129,6 +133,17 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
             demoRequested = true;
             o.demo = parseDemoVersions(arg.substr(7));
             if (!o.demo) return fail(demoValueError(arg.substr(7)));
+        } else if (arg == "--demo-fault" || arg.rfind("--demo-fault=", 0) == 0) {
+            std::string name;
+            if (arg == "--demo-fault") {
+                if (!value(name)) return fail("--demo-fault needs the name of a fault, such as silent");
+            } else {
+                name = arg.substr(13);
+            }
+            if (const std::string error = applyFaultName(o.faults, name); !error.empty())
+                return fail("--demo-fault: " + error + " (kolvex --help lists the faults)");
+            o.demoFaults.push_back(name);
+            demoRequested = true;
         } else if (arg == "--demo-state") {
             if (!value(o.demoState) || o.demoState.empty()) return fail("--demo-state needs a file name");
         } else if (arg == "--driver") {
@@ -180,8 +195,9 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
         return fail("config write needs a settings file or --set Key=Value");
     if (!o.demoState.empty()) demoRequested = true;
     if (demoRequested && !o.driver.empty() && o.driver != "demo")
-        return fail("--demo and --demo-state use the virtual converter; they cannot go with --driver " +
-                    o.driver);
+        return fail(
+            "--demo, --demo-state and --demo-fault use the virtual converter; they cannot go with --driver " +
+            o.driver);
     if (!o.port.empty() && (demoRequested || o.driver == "demo" || o.driver == "d2xx"))
         return fail("--port names a tty for the serial driver; it cannot go with " +
                     std::string(o.driver == "d2xx" ? "--driver d2xx" : "the virtual converter"));

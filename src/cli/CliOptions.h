@@ -21,6 +21,8 @@ struct CliOptions {
     std::string port;                 // the serial driver's tty
     std::optional<DemoVersions> demo; // set when the virtual module is used
     std::string demoState;
+    std::vector<std::string> demoFaults; // --demo-fault names as given
+    ModuleFaults faults;                 // what they switch on
     std::string settingsFile;
     std::vector<std::string> sets;     // Key=Value
     std::string presetFile;            // presets write / show

@@ -74,8 +74,8 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
     , prompter_(report, options.yes, terminal)
     , start_(clock_->now()) {
     if (options.driver == "demo") {
-        demo_ =
-            std::make_unique<DemoWorld>(*clock_, options.demo.value_or(DemoVersions{}), options.demoState);
+        demo_ = std::make_unique<DemoWorld>(*clock_, options.demo.value_or(DemoVersions{}), options.demoState,
+                                            options.faults);
         std::string error;
         if (!demo_->stateLoaded(&error)) setupError_ = error;
         driver_ = &demo_->driver();

@@ -23,11 +23,14 @@ std::optional<DemoVersions> parseDemoVersions(const std::string& text) {
     return DemoVersions{std::string(hw), std::string(fw)};
 }
 
-DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile)
+DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile, const ModuleFaults& faults)
     : module_(std::make_shared<VirtualModule>(versions.hw, versions.fw))
     , driver_(clock)
     , converter_(driver_.addConverter(module_))
     , stateFile_(std::move(stateFile)) {
+    module_->faults() = faults;
+    if (faults.unplugAfterMs >= 0)
+        converter_->unplugAt(clock.now() + std::chrono::milliseconds(faults.unplugAfterMs));
     initialText_ = module_->dumpText();
     if (stateFile_.empty()) return;
     // An uploaded image lands beside the state, so a later run or a test can compare it.

@@ -20,10 +20,12 @@ std::optional<DemoVersions> parseDemoVersions(const std::string& text);
 std::string firmwareFileFor(const std::string& stateFile);
 
 // The virtual converter with one module, as the demo modes use it. With a state file the module's
-// EEPROM is loaded from it (when it exists) and saved back by saveState().
+// EEPROM is loaded from it (when it exists) and saved back by saveState(). The module shows faults;
+// their unplug moment counts from now.
 class DemoWorld {
 public:
-    DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile = {});
+    DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile = {},
+              const ModuleFaults& faults = {});
 
     VirtualDriver& driver() { return driver_; }
     VirtualConverter& converter() { return *converter_; }

@@ -86,7 +86,7 @@ void VirtualModule::resetEeprom() {
 }
 
 std::string VirtualModule::receive(std::uint8_t byte) {
-    if (xmodem_) return faults_.silent ? std::string() : xmodemByte(byte);
+    if (xmodem_) return faults_.silent ? std::string() : noisy(xmodemByte(byte), false);
     if (byte != CR) {
         if (line_.size() < 4096) line_ += static_cast<char>(byte);
         return {};
@@ -95,7 +95,17 @@ std::string VirtualModule::receive(std::uint8_t byte) {
     line.swap(line_);
     frames_.push_back(line);
     std::string answer = command(line);
-    return faults_.silent ? std::string() : answer;
+    return faults_.silent ? std::string() : noisy(std::move(answer), line == ":");
+}
+
+// With the garbage fault every answer becomes noise of its length: no CR, ACK, NAK or NUL among it,
+// so nothing in it passes for an answer. The identification has its fixed garbage already.
+std::string VirtualModule::noisy(std::string answer, bool identification) const {
+    if (!faults_.garbage || identification || answer.empty()) return answer;
+    static constexpr std::string_view noise = "\xFF\x13\x80G#rb\x7F";
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        answer[i] = noise[i % noise.size()];
+    return answer;
 }
 
 std::string VirtualModule::command(const std::string& line) {

@@ -15,7 +15,7 @@ namespace kolvex {
 struct ModuleFaults {
     bool silent = false;             // never answers anything
     std::uint32_t answerDelayMs = 0; // extra time before every answer starts
-    bool garbage = false;            // answers identification with binary garbage
+    bool garbage = false;            // every answer is noise (the identification's a fixed one)
     int answerFromRequest = 1;       // answers ":" only from this request on
     bool versionError = false;       // write frames get the version-error token
     bool crcError = false;           // write frames get the checksum-error token
@@ -27,6 +27,9 @@ struct ModuleFaults {
     // 'N' NAK, '0' a NUL byte, '?' garbage, 'F' a flood of 300 bytes, '-' none. A block not
     // answered 'A' is not stored.
     std::string blockAnswers;
+    // The converter is pulled this many ms after the start of the program; -1 for never. The demo
+    // world applies it to its converter.
+    int unplugAfterMs = -1;
 };
 
 // An RC Kolvex module of any generation and version, speaking the line protocol byte by byte.
@@ -77,6 +80,7 @@ public:
 
 private:
     std::string command(const std::string& line);
+    std::string noisy(std::string answer, bool identification) const;
     std::string writeFrame(const std::string& frame);
     std::string readReply() const;
     std::string xmodemByte(std::uint8_t byte);

@@ -131,6 +131,32 @@ TEST(StartOptions, ScreenshotsWithoutFolderIsAnError) {
     EXPECT_FALSE(parseStartOptions({"--screenshots="}).error.isEmpty());
 }
 
+TEST(StartOptions, DemoFaultsAreTakenInBothFormsAndImplyTheDemo) {
+    const StartOptions options = parseStartOptions(
+        {"--demo-fault", "silent", "--demo-fault=unplug@2000", "koptar", "--demo", "3.0/5.1"});
+    EXPECT_TRUE(options.error.isEmpty()) << options.error.toStdString();
+    EXPECT_EQ(options.demoFaults, (QStringList{"silent", "unplug@2000"}));
+    EXPECT_TRUE(options.faults.silent);
+    EXPECT_EQ(options.faults.unplugAfterMs, 2000);
+    ASSERT_TRUE(options.demo);
+    EXPECT_EQ(options.demo->hw, "3.0");
+    EXPECT_EQ(options.parameters, QStringList{"koptar"});
+
+    const StartOptions implied = parseStartOptions({"--demo-fault=late"});
+    ASSERT_TRUE(implied.demo);
+    EXPECT_EQ(implied.demo->hw, "4.0");
+    EXPECT_EQ(implied.faults.answerDelayMs, 600u);
+    // The fault's name is no mode word, whatever it holds.
+    EXPECT_TRUE(parseStartOptions({"--demo-fault", "garbage"}).parameters.isEmpty());
+
+    for (const QStringList& bad :
+         {QStringList{"--demo-fault"}, QStringList{"--demo-fault", "loud"},
+          QStringList{"--demo-fault=unplug"}, QStringList{"--demo-fault=silent@1"}}) {
+        const StartOptions refused = parseStartOptions(bad);
+        EXPECT_TRUE(refused.error.startsWith("--demo-fault")) << refused.error.toStdString();
+    }
+}
+
 // The program itself, without a display: what it refuses it refuses before any window is made.
 struct ProgramRun {
     int status = -1;
@@ -166,6 +192,19 @@ TEST(WindowProgram, MalformedDemoVersionsExit64NamingTheOption) {
             EXPECT_TRUE(run.out.empty());
         }
     }
+}
+
+TEST(WindowProgram, UnknownDemoFaultsExit64NamingTheOption) {
+    for (const QStringList& arguments :
+         {QStringList{"--demo-fault", "loud"}, QStringList{"--demo-fault=unplug@x"}}) {
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, 64) << run.err;
+        EXPECT_NE(run.err.find("--demo-fault: "), std::string::npos) << run.err;
+    }
+    const ProgramRun help = runProgram({"--help"});
+    for (const char* name :
+         {"--demo-fault NAME", "silent", "late", "garbage", "badsum", "unplug@MS", "nakstorm", "noeot"})
+        EXPECT_NE(help.out.find(name), std::string::npos) << name;
 }
 
 TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {

@@ -459,3 +459,40 @@ TEST(KolvexPort, TheSerialDriverTakesAnyTty) {
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(contains(out.str(), "hardware: 4.0\nfirmware: \\x1B[2\n")) << out.str();
 }
+
+TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"identify", "--demo-fault", "silent"}, 20, "ERROR#20"},
+        {{"identify", "--demo-fault=garbage"}, 20, "ERROR#20"},
+        {{"config", "read", "--demo-fault", "badsum"}, 21, "ERROR#21"},
+        {{"config", "read", "--demo-fault=late", "--demo", "3.0/5.1"}, 22, "ERROR#22"},
+        {{"identify", "--demo-fault", "nakstorm", "--demo-fault=noeot"},
+         0,
+         "Detekce RC Kolvex proběhla úspěšně."},
+        {{"identify", "--demo-fault", "unplug@0"}, 69, "nebyl nalezen"},
+        // usage errors name the option
+        {{"identify", "--demo-fault"}, 64, "--demo-fault needs the name of a fault"},
+        {{"identify", "--demo-fault", "loud"}, 64, "--demo-fault: no fault is called \"loud\""},
+        {{"identify", "--demo-fault=unplug"}, 64, "--demo-fault: the fault unplug needs a number"},
+        {{"identify", "--demo-fault", "unplug@soon"}, 64, "--demo-fault: the fault unplug needs a number"},
+        {{"identify", "--demo-fault", "silent=1"}, 64, "--demo-fault: the fault silent takes no value"},
+        {{"identify", "--demo-fault", std::string(40000, 'x')}, 64, "--demo-fault: no fault is called"},
+        {{"identify", "--demo-fault", "silent", "--driver", "d2xx"}, 64, "cannot go with --driver d2xx"},
+        {{"identify", "--demo-fault", "silent", "--port", "/dev/ttyUSB0"}, 64, "--port names a tty"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, c.status) << c.says;
+        EXPECT_TRUE(contains(run.err, c.says)) << run.err.substr(0, 300);
+        EXPECT_LT(run.err.size(), 1000u);
+    }
+    const CliRun help = runCli({"--help"});
+    for (const char* name :
+         {"--demo-fault NAME", "silent", "late", "garbage", "badsum", "unplug@MS", "nakstorm", "noeot"})
+        EXPECT_TRUE(contains(help.out, name)) << name;
+}

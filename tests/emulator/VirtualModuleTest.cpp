@@ -317,3 +317,68 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
     }
     EXPECT_NE(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
 }
+
+TEST(FaultNames, TheNamesOutsideToolsUse) {
+    ModuleFaults faults;
+    for (const char* name : {"silent", "late", "garbage", "badsum", "unplug@1500", "nakstorm", "noeot"})
+        EXPECT_EQ(applyFaultName(faults, name), "") << name;
+    EXPECT_TRUE(faults.silent && faults.garbage && faults.wrongReadChecksum && faults.eotUnanswered);
+    EXPECT_EQ(faults.answerDelayMs, 600u);
+    EXPECT_EQ(faults.unplugAfterMs, 1500);
+    EXPECT_GT(faults.nakBurst, 1000);
+    for (const char* name : {"silent", "late", "garbage", "badsum", "unplug@MS", "nakstorm", "noeot"})
+        EXPECT_NE(faultNamesHelp().find(std::string("  ") + name + " "), std::string::npos) << name;
+
+    for (const char* bad : {"unplug", "unplug@", "unplug@x", "unplug=500", "unplug@-5", "late=600",
+                            "late@600", "nakstorm=1", "badsum@2", "answer-delay@5", "Silent", "silent "}) {
+        ModuleFaults untouched;
+        const std::string error = applyFaultName(untouched, bad);
+        EXPECT_NE(error, "") << bad;
+        EXPECT_EQ(untouched.unplugAfterMs, -1) << bad;
+        EXPECT_EQ(untouched.answerDelayMs, 0u) << bad;
+    }
+    // An outside name is quoted cut short.
+    EXPECT_LT(applyFaultName(faults, std::string(5000, 'x')).size(), 100u);
+}
+
+TEST(Faults, GarbageTurnsEveryAnswerIntoNoiseOfItsLength) {
+    VirtualModule clean("4.0", "2.5");
+    VirtualModule noisy("4.0", "2.5");
+    const auto say = [](VirtualModule& module, const std::string& line) {
+        std::string answer;
+        for (char c : line + "\r")
+            answer += module.receive(static_cast<std::uint8_t>(c));
+        return answer;
+    };
+    say(clean, ":");
+    say(noisy, ":");
+    noisy.faults().garbage = true;
+    for (const char* line : {"READ", "WRITE", "END"}) {
+        const std::string usual = say(clean, line);
+        const std::string noise = say(noisy, line);
+        EXPECT_EQ(noise.size(), usual.size()) << line;
+        EXPECT_NE(noise, usual) << line;
+        EXPECT_EQ(noise.find_first_of(std::string("\r\x06\x15\x00", 4)), std::string::npos) << line;
+    }
+    // The identification keeps its own garbage.
+    VirtualModule fresh("4.0", "2.5");
+    fresh.faults().garbage = true;
+    EXPECT_EQ(say(fresh, ":"), std::string("\x00\xFF\x13\x80G#rb\x7F", 10));
+}
+
+TEST(Faults, TheDemoWorldPullsItsConverterAtTheUnplugMoment) {
+    VirtualClock clock;
+    clock.advance(std::chrono::seconds(3)); // the moment counts from the world's start
+    ModuleFaults faults;
+    faults.unplugAfterMs = 500;
+    faults.silent = true;
+    DemoWorld world(clock, {"4.0", "2.5"}, {}, faults);
+    EXPECT_TRUE(world.module().faults().silent);
+    clock.advance(std::chrono::milliseconds(499));
+    EXPECT_TRUE(world.converter().plugged());
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(world.converter().plugged());
+    std::uint32_t count = 1;
+    world.driver().deviceCount(count);
+    EXPECT_EQ(count, 0u);
+}

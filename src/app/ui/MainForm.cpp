@@ -8,13 +8,16 @@
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
-#include "pagekit/ui/PageWidgets.h"
+#include "app/ui/PlaybackWiring.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "emulator/VirtualConverter.h"
+#include "examples/ui/LightingExamples.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
 #include "link/TUsbClass.h"
+#include "pagekit/ui/PageWidgets.h"
+#include "simulation/ui/PlaybackDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -139,6 +142,10 @@ void TMainForm::FormCreate() {
     }
     settingsPages(Generation::V40)->setTabVisible(firmwarePageIndex, false);
     setInitialCommButtons(this);
+
+    playback_ = new PlaybackDriver(this);
+    examples_ = new LightingExamples(this, *playback_);
+    wirePlayback(this, *playback_, *examples_);
 }
 
 void TMainForm::buildPages() {
@@ -264,7 +271,8 @@ void TMainForm::FormShow() {
     // The effect pickers' close-up handlers once, so that they match the loaded presets.
     for (Generation generation : allGenerations)
         if (QWidget* presets = findChild<QWidget*>(suffixed("tsProgram", generation)))
-            QMetaObject::invokeMethod(presets, suffixed("cbVolbaRezimu", generation).append("CloseUp").toLatin1());
+            QMetaObject::invokeMethod(presets,
+                                      suffixed("cbVolbaRezimu", generation).append("CloseUp").toLatin1());
 }
 
 void TMainForm::FormActivate() {
@@ -552,6 +560,21 @@ void TMainForm::setDemoConverter(VirtualConverter* converter) {
         }
     });
     statusBar()->addPermanentWidget(plug);
+    demoSwitch_ = plug;
+}
+
+void TMainForm::scheduleDemoUnplug(int ms) {
+    if (!demoSwitch_ || ms < 0) return;
+    QTimer::singleShot(ms, demoSwitch_, [plug = demoSwitch_] { plug->setChecked(false); });
+}
+
+void TMainForm::setDemoFaults(const QStringList& names) {
+    if (names.isEmpty()) return;
+    auto* label =
+        new QLabel(QStringLiteral("Demo poruchy: ") + names.join(QStringLiteral(", ")), statusBar());
+    label->setObjectName(QStringLiteral("demoFaultsLabel"));
+    label->setToolTip(QStringLiteral("Ukázkový režim: virtuální modul předvádí tyto poruchy."));
+    statusBar()->addPermanentWidget(label);
 }
 
 } // namespace kolvex

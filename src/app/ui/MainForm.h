@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/CommandLine.h"
-#include "pagekit/ui/OperationHost.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
 #include "link/Port.h"
+#include "pagekit/ui/OperationHost.h"
 
 #include <QHash>
 #include <QMainWindow>
+
+class QAbstractButton;
 
 #include <memory>
 #include <optional>
@@ -19,7 +21,9 @@ class QTimer;
 
 namespace kolvex {
 
+class LightingExamples;
 class LinkRunner;
+class PlaybackDriver;
 class QtPrompter;
 class TUsbClass;
 class VirtualConverter;
@@ -65,8 +69,17 @@ public:
     // The start-up notice's result once it has closed (2 when a converter turned up meanwhile).
     std::optional<int> startupNoticeResult() const { return startupNoticeResult_; }
 
+    // The playback of the three presets and the two lighting-examples windows (hidden at start).
+    PlaybackDriver* playback() const { return playback_; }
+    LightingExamples* lightingExamples() const { return examples_; }
+
     // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
     void setDemoConverter(VirtualConverter* converter);
+    // Demo mode: the faults the virtual module shows, by their names, in the status bar.
+    void setDemoFaults(const QStringList& names);
+    // Demo mode: the converter is pulled after ms as a user would pull it (the switch follows and a
+    // removal is reported), ms counted from now.
+    void scheduleDemoUnplug(int ms);
 
 public slots:
     // A USB device arrived or left: search again once the events have settled (and after the running
@@ -89,6 +102,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractButton* demoSwitch_ = nullptr;
+
     void FormCreate();
     void FormShow();
     void FormActivate();
@@ -122,6 +137,8 @@ private:
     QTimer* usbSettle_ = nullptr;
 
     QTabWidget* pcChoose_ = nullptr;
+    PlaybackDriver* playback_ = nullptr;
+    LightingExamples* examples_ = nullptr;
     CommandLineModes modes_;
 
     int converterIndex_ = -1;

@@ -1,5 +1,9 @@
 #include "app/ui/Screenshots.h"
 
+#include "examples/ui/TView30Form.h"
+#include "examples/ui/TView40Form.h"
+#include "simulation/ui/PlaybackDriver.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -23,6 +27,52 @@ QString fileStem(const QString& text) {
 bool shoot(QMainWindow& window, const QDir& dir, const QString& name) {
     QCoreApplication::processEvents();
     return window.grab().save(dir.filePath(name + QStringLiteral(".png")), "PNG");
+}
+
+// Until a preset page plays a grid of its own, the example windows are shown playing this one:
+// the outputs in turn, half of them lit at any time.
+const GridPlaybackSource& samplePreset(Generation generation) {
+    static const auto make = [](Generation g) {
+        GridPlaybackSource source;
+        const int outputs = playbackOutputs(g);
+        for (int c = 0; c < playbackColumns; ++c) {
+            std::uint8_t bits = 0;
+            for (int r = 0; r < outputs; ++r)
+                if ((c + r) % 4 < 2) bits |= static_cast<std::uint8_t>(1u << r);
+            source.setColumn(c, bits);
+        }
+        return source;
+    };
+    static const GridPlaybackSource v30 = make(Generation::V30), v40 = make(Generation::V40);
+    return generation == Generation::V30 ? v30 : v40;
+}
+
+// Both example windows during the playback.
+int shootExamples(QMainWindow& window, const QDir& dir) {
+    auto* playback = window.findChild<PlaybackDriver*>();
+    if (!playback) return 0;
+    int saved = 0;
+    const std::pair<Generation, QWidget*> views[] = {{Generation::V30, window.findChild<TView30Form*>()},
+                                                     {Generation::V40, window.findChild<TView40Form*>()}};
+    for (const auto& [generation, view] : views) {
+        if (!view) return -1;
+        if (!playback->source(generation)) playback->setSource(generation, &samplePreset(generation));
+        view->show();
+        // On to a column that lights something, if the grid has one.
+        for (int tick = 0; tick < playbackColumns; ++tick) {
+            generation == Generation::V30 ? playback->Timer30Timer() : playback->Timer40Timer();
+            if (playback->source(generation)->columnBits(playback->column(generation)) != 0) break;
+        }
+        QCoreApplication::processEvents();
+        const bool ok = view->grab().save(dir.filePath(QStringLiteral("examples-v") +
+                                                       QLatin1String(nameSuffix(generation).data(), 2) +
+                                                       QStringLiteral(".png")),
+                                          "PNG");
+        view->hide();
+        if (!ok) return -1;
+        ++saved;
+    }
+    return saved;
 }
 
 } // namespace
@@ -51,7 +101,8 @@ int saveScreenshots(QMainWindow& window, const QString& dirPath) {
             ++saved;
         }
     }
-    return saved;
+    const int examples = shootExamples(window, dir);
+    return examples < 0 ? -1 : saved + examples;
 }
 
 } // namespace kolvex
