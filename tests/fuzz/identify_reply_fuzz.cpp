@@ -5,6 +5,7 @@
 #include "emulator/VirtualClock.h"
 #include "link/FrameExchange.h"
 #include "link/Identification.h"
+#include "support/ReplyPort.h"
 
 #include <algorithm>
 #include <deque>
@@ -12,43 +13,6 @@
 using namespace kolvex;
 
 namespace {
-
-class AnsweringPort final : public Port {
-public:
-    explicit AnsweringPort(std::vector<std::string> answers)
-        : answers_(answers.begin(), answers.end()) {}
-    FtStatus setBaudRate(std::uint32_t) override { return FtOk; }
-    FtStatus setTimeouts(std::uint32_t, std::uint32_t) override { return FtOk; }
-    FtStatus setDataCharacteristics(std::uint8_t, std::uint8_t, std::uint8_t) override { return FtOk; }
-    FtStatus setFlowControl(std::uint16_t, std::uint8_t, std::uint8_t) override { return FtOk; }
-    FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) override {
-        written = count;
-        if (!answers_.empty()) {
-            pending_ += answers_.front();
-            answers_.pop_front();
-        }
-        return FtOk;
-    }
-    FtStatus getQueueStatus(std::uint32_t& rxBytes) override {
-        rxBytes = static_cast<std::uint32_t>(pending_.size());
-        return FtOk;
-    }
-    FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override {
-        got = static_cast<std::uint32_t>(std::min<std::size_t>(count, pending_.size()));
-        std::copy_n(pending_.begin(), got, buffer);
-        pending_.erase(0, got);
-        return FtOk;
-    }
-    FtStatus getDriverVersion(std::uint32_t& version) override {
-        version = 0;
-        return FtOk;
-    }
-    FtStatus close() override { return FtOk; }
-
-private:
-    std::deque<std::string> answers_;
-    std::string pending_;
-};
 
 class SilentPrompter final : public Prompter {
 public:
@@ -69,7 +33,7 @@ bool identifies(const std::string& reply) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> answers =
         fuzz::splitAtNul(std::string_view(reinterpret_cast<const char*>(data), size), identifyAttempts);
-    AnsweringPort port(answers);
+    test::ReplyPort port({answers.begin(), answers.end()});
     VirtualClock clock;
     SilentPrompter prompter;
     FrameExchange link(port, clock, prompter);

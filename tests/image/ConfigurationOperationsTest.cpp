@@ -2,6 +2,7 @@
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"
 #include "support/RecordingPrompter.h"
+#include "support/ReplyPort.h"
 #include "support/VirtualRig.h"
 
 #include <gtest/gtest.h>
@@ -195,46 +196,6 @@ TEST(ConfigurationWrite, PacingPerGeneration) {
     }
 }
 
-// A port that answers each write with the next scripted reply.
-class ReplyPort final : public Port {
-public:
-    std::deque<std::string> replies;
-    std::vector<std::string> sent;
-    int shortWriteAt = -1; // index of the write that comes up one byte short
-
-    FtStatus setBaudRate(std::uint32_t) override { return FtOk; }
-    FtStatus setTimeouts(std::uint32_t, std::uint32_t) override { return FtOk; }
-    FtStatus setDataCharacteristics(std::uint8_t, std::uint8_t, std::uint8_t) override { return FtOk; }
-    FtStatus setFlowControl(std::uint16_t, std::uint8_t, std::uint8_t) override { return FtOk; }
-    FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) override {
-        written = static_cast<int>(sent.size()) == shortWriteAt ? count - 1 : count;
-        sent.emplace_back(reinterpret_cast<const char*>(data), written);
-        if (!replies.empty()) {
-            pending_ += replies.front();
-            replies.pop_front();
-        }
-        return FtOk;
-    }
-    FtStatus getQueueStatus(std::uint32_t& rxBytes) override {
-        rxBytes = static_cast<std::uint32_t>(pending_.size());
-        return FtOk;
-    }
-    FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override {
-        got = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(pending_.size()));
-        std::copy_n(pending_.begin(), got, buffer);
-        pending_.erase(0, got);
-        return FtOk;
-    }
-    FtStatus getDriverVersion(std::uint32_t& version) override {
-        version = 0;
-        return FtOk;
-    }
-    FtStatus close() override { return FtOk; }
-
-private:
-    std::string pending_;
-};
-
 struct TokenCase {
     const char* name;
     Generation generation;
@@ -250,7 +211,7 @@ TEST_P(WriteTokenJudging, GivesTheResultCode) {
     const TokenCase& c = GetParam();
     VirtualClock clock;
     RecordingPrompter prompter;
-    ReplyPort port;
+    test::ReplyPort port;
     port.replies = {c.replyToWrite, c.replyToFrame};
     FrameExchange link(port, clock, prompter);
     IdentifyOutcome identity;
@@ -298,7 +259,7 @@ TEST(WriteJudging, ShortWriteEndsTheWriteAsATransferError) {
     for (int shortAt : {0, 1}) {
         VirtualClock clock;
         RecordingPrompter prompter;
-        ReplyPort port;
+        test::ReplyPort port;
         port.replies = {"OK\r", "OKWRT\r"};
         port.shortWriteAt = shortAt;
         FrameExchange link(port, clock, prompter);

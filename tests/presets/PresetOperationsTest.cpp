@@ -3,6 +3,7 @@
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"
 #include "support/RecordingPrompter.h"
+#include "support/ReplyPort.h"
 #include "support/VirtualRig.h"
 
 #include <gtest/gtest.h>
@@ -217,49 +218,6 @@ TEST(PresetWrite, TokensPerGenerationAndTheirOrder) {
     }
 }
 
-// A port that answers each request from a queue of replies.
-class RepliesPort final : public Port {
-public:
-    explicit RepliesPort(std::deque<std::string> replies)
-        : replies_(std::move(replies)) {}
-
-    FtStatus setBaudRate(std::uint32_t) override { return FtOk; }
-    FtStatus setTimeouts(std::uint32_t, std::uint32_t) override { return FtOk; }
-    FtStatus setDataCharacteristics(std::uint8_t, std::uint8_t, std::uint8_t) override { return FtOk; }
-    FtStatus setFlowControl(std::uint16_t, std::uint8_t, std::uint8_t) override { return FtOk; }
-    FtStatus write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) override {
-        sent.emplace_back(reinterpret_cast<const char*>(data), count);
-        written = count;
-        pending_.clear();
-        if (!replies_.empty()) {
-            pending_ = replies_.front();
-            replies_.pop_front();
-        }
-        return FtOk;
-    }
-    FtStatus getQueueStatus(std::uint32_t& rxBytes) override {
-        rxBytes = static_cast<std::uint32_t>(pending_.size());
-        return FtOk;
-    }
-    FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override {
-        got = static_cast<std::uint32_t>(std::min<std::size_t>(count, pending_.size()));
-        std::copy_n(pending_.begin(), got, buffer);
-        pending_.erase(0, got);
-        return FtOk;
-    }
-    FtStatus getDriverVersion(std::uint32_t& version) override {
-        version = 0;
-        return FtOk;
-    }
-    FtStatus close() override { return FtOk; }
-
-    std::vector<std::string> sent;
-
-private:
-    std::deque<std::string> replies_;
-    std::string pending_;
-};
-
 TEST(PresetWrite, V40FirstReplyDecidesWhetherTheFrameGoes) {
     struct Case {
         const char* first;
@@ -270,7 +228,7 @@ TEST(PresetWrite, V40FirstReplyDecidesWhetherTheFrameGoes) {
                           Case{"ERCRC\r", 21, 1}, Case{"OK\r", 4, 2}}) {
         VirtualClock clock;
         RecordingPrompter prompter;
-        RepliesPort port({c.first, "OKWRT\r"});
+        test::ReplyPort port({c.first, "OKWRT\r"});
         FrameExchange link(port, clock, prompter);
         EXPECT_EQ(writePresets(link, withEffect(Generation::V40, 2)), c.code) << c.first;
         EXPECT_EQ(port.sent.size(), c.sent) << c.first;
@@ -282,7 +240,7 @@ TEST(PresetWrite, V30AndV50WaitAndSendWithoutReadingAReady) {
     for (Generation g : {Generation::V30, Generation::V50}) {
         VirtualClock clock;
         RecordingPrompter prompter;
-        RepliesPort port({"", g == Generation::V30 ? "OKW\r" : "#OKWRT\r"});
+        test::ReplyPort port({"", g == Generation::V30 ? "OKW\r" : "#OKWRT\r"});
         FrameExchange link(port, clock, prompter);
         EXPECT_EQ(writePresets(link, withEffect(g, 0)), 4);
         ASSERT_EQ(port.sent.size(), 2u);
@@ -290,7 +248,7 @@ TEST(PresetWrite, V30AndV50WaitAndSendWithoutReadingAReady) {
     // No answer to the frame: the module may hold the presets.
     VirtualClock clock;
     RecordingPrompter prompter;
-    RepliesPort port({"", ""});
+    test::ReplyPort port({"", ""});
     FrameExchange link(port, clock, prompter);
     EXPECT_EQ(writePresets(link, withEffect(Generation::V50, 0)), 23);
     EXPECT_TRUE(link.unconfirmedWrite());
