@@ -1,6 +1,7 @@
 // The firmware upload against the virtual module at 9600 Bd on the real clock: its wall time next to
 // the protocol's own timeline (the same upload on a virtual clock: pauses, wire time, answers and read
 // time-outs, nothing else), and the CPU time it used while waiting.
+#include "BenchSupport.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "link/Clock.h"
@@ -16,46 +17,23 @@ using namespace kolvex;
 
 namespace {
 
-class SilentPrompter final : public Prompter {
-public:
-    void showMessage(BoxKind, const std::string& text) override {
-        std::fprintf(stderr, "box: %s\n", text.c_str());
-    }
-    bool askYesNo(BoxKind, const std::string&) override { return false; }
-};
-
 struct Run {
     std::uint8_t code = 0;
     double elapsedMs = 0; // on the run's own clock
     double cpuMs = 0;
 };
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 Run upload(Clock& clock, const FirmwareImage& image) {
-    auto module = std::make_shared<VirtualModule>("4.0", "2.5");
-    VirtualDriver driver(clock);
-    auto converter = driver.addConverter(module);
-    std::unique_ptr<Port> setup;
-    driver.openByDescription(converter->identity().description, setup);
-    setup->setBaudRate(9600);
-    setup->setTimeouts(350, 1);
-    setup->close();
-
-    SilentPrompter prompter;
-    OperationContext context{driver, clock, prompter, converter->identity().description, {}};
+    bench::Rig rig(clock, "4.0", "2.5");
+    OperationContext context = rig.context();
     UploadControl control;
     Run run;
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = bench::cpuMs();
     const auto start = clock.now();
     run.code = runFirmwareUpload(context, image, control).operation.resultCode;
     run.elapsedMs = std::chrono::duration<double, std::milli>(clock.now() - start).count();
-    run.cpuMs = cpuMs() - cpuBefore;
-    if (module->firmwareImage().size() != image.blockCount() * FirmwareImage::blockSize) run.code = 0;
+    run.cpuMs = bench::cpuMs() - cpuBefore;
+    if (rig.module->firmwareImage().size() != image.blockCount() * FirmwareImage::blockSize) run.code = 0;
     return run;
 }
 

@@ -10,8 +10,10 @@
 #include "service/FirmwareUpload.h"
 #include "service/ServiceOperations.h"
 
+#include "BenchSupport.h"
 #include <algorithm>
 #include <chrono>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,50 +26,19 @@ using namespace kolvex;
 
 namespace {
 
-class SilentPrompter final : public Prompter {
-public:
-    void showMessage(BoxKind, const std::string& text) override {
-        std::fprintf(stderr, "box: %s\n", text.c_str());
-    }
-    bool askYesNo(BoxKind, const std::string&) override { return false; }
-};
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 std::string firmwareFor(Generation generation) {
     return generation == Generation::V30 ? "5.1" : generation == Generation::V40 ? "2.5" : "1.2";
 }
 
-// A module and its converter as the converter search leaves them, on the given clock.
-struct Rig {
-    Rig(Clock& clock, Generation generation)
-        : clock(clock)
-        , module(std::make_shared<VirtualModule>(std::string(hardwareVersion(generation)),
-                                                 firmwareFor(generation)))
-        , driver(clock)
-        , converter(driver.addConverter(module)) {
-        std::unique_ptr<Port> setup;
-        driver.openByDescription(converter->identity().description, setup);
-        setup->setBaudRate(9600);
-        setup->setTimeouts(350, 1);
-        setup->setDataCharacteristics(8, 0, 0);
-        setup->setFlowControl(0, 0x11, 0x13);
-        setup->close();
-    }
-    OperationContext context() {
-        return OperationContext{driver, clock, prompter, converter->identity().description, {}};
-    }
+}
 
-    Clock& clock;
-    SilentPrompter prompter;
-    std::shared_ptr<VirtualModule> module;
-    VirtualDriver driver;
-    std::shared_ptr<VirtualConverter> converter;
-};
+Clock& clock;
+SilentPrompter prompter;
+std::shared_ptr<VirtualModule> module;
+VirtualDriver driver;
+std::shared_ptr<VirtualConverter> converter;
+}
+;
 
 // What the writes send: what the module's reads give back, so that a write changes nothing.
 struct Inputs {
@@ -80,7 +51,7 @@ struct Inputs {
 
 Inputs inputsFor(Generation generation) {
     VirtualClock clock;
-    Rig rig(clock, generation);
+    bench::Rig rig(clock, std::string(hardwareVersion(generation)), firmwareFor(generation));
     auto context = rig.context();
     Inputs inputs(generation);
     if (auto read = runConfigurationRead(context, generation); read.values) inputs.values = *read.values;
@@ -149,14 +120,14 @@ struct Run {
 };
 
 Run runOnce(Clock& clock, const Operation& operation, Generation generation, const Inputs& inputs) {
-    Rig rig(clock, generation);
+    bench::Rig rig(clock, std::string(hardwareVersion(generation)), firmwareFor(generation));
     auto context = rig.context();
     Run run;
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = bench::cpuMs();
     const auto start = clock.now();
     run.code = operation.run(context, generation, inputs);
     run.ms = std::chrono::duration<double, std::milli>(clock.now() - start).count();
-    run.cpuMs = cpuMs() - cpuBefore;
+    run.cpuMs = bench::cpuMs() - cpuBefore;
     return run;
 }
 

@@ -2,6 +2,7 @@
 // paint, resident memory, idle CPU, CPU while an operation waits on the link thread, and the longest
 // stall of the event loop during a configuration read and during a 32 KiB firmware upload. Runs on
 // whatever platform QT_QPA_PLATFORM names.
+#include "BenchSupport.h"
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
@@ -33,12 +34,6 @@ using namespace kolvex;
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double msSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
@@ -198,12 +193,12 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
         return m;
     }
     if (probe != nullptr) probe->start();
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = bench::cpuMs();
     const auto start = SteadyClock::now();
     target->click();
     m.ok = waitFinished(window, limitMs);
     m.wallMs = msSince(start);
-    m.cpuPercent = 100.0 * (cpuMs() - cpuBefore) / m.wallMs;
+    m.cpuPercent = 100.0 * (bench::cpuMs() - cpuBefore) / m.wallMs;
     if (probe != nullptr) {
         probe->stop();
         m.stallMs = probe->longestMs();
@@ -252,10 +247,10 @@ int main(int argc, char* argv[]) {
     idle(1000); // settled
     const long rssKiB = residentKiB();
 
-    const double idleCpuBefore = cpuMs();
+    const double idleCpuBefore = bench::cpuMs();
     const auto idleStart = SteadyClock::now();
     idle(10000);
-    const double idleCpu = 100.0 * (cpuMs() - idleCpuBefore) / msSince(idleStart);
+    const double idleCpu = 100.0 * (bench::cpuMs() - idleCpuBefore) / msSince(idleStart);
 
     StallProbe probe;
     const Measured read = pressAndWait(window, nullptr, "btnREADCFG40", 20000);

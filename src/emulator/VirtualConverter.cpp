@@ -317,4 +317,14 @@ FtStatus VirtualDriver::libraryVersion(std::uint32_t& version) {
     return FtOk;
 }
 
+void setUpLineAsSearched(VirtualDriver& driver, const VirtualConverter& converter) {
+    std::unique_ptr<Port> setup;
+    if (driver.openByDescription(converter.identity().description, setup) != FtOk || !setup) return;
+    setup->setBaudRate(9600);
+    setup->setTimeouts(350, 1);
+    setup->setDataCharacteristics(8, 0, 0);
+    setup->setFlowControl(0, 0x11, 0x13);
+    setup->close();
+}
+
 } // namespace kolvex

@@ -134,4 +134,8 @@ private:
     int descriptionQueries_ = 0;
 };
 
+// Puts the converter's line as the converter search leaves it (9600 Bd 8N1, no flow control, 350 ms
+// read time-out), for runs that go straight to a module operation.
+void setUpLineAsSearched(VirtualDriver& driver, const VirtualConverter& converter);
+
 } // namespace kolvex

@@ -188,7 +188,9 @@ TEST(KolvexJson, EveryOutcomeIsOneObjectWithItsStatus) {
         const QJsonObject object = document.object();
         EXPECT_EQ(object["status"].toInt(), c.status);
         EXPECT_EQ(object.contains("resultCode"), c.resultCode.has_value()) << run.out;
-        if (c.resultCode) EXPECT_EQ(object["resultCode"].toInt(), *c.resultCode);
+        if (c.resultCode) {
+            EXPECT_EQ(object["resultCode"].toInt(), *c.resultCode);
+        }
         EXPECT_TRUE(object["message"].toString().contains(QString::fromStdString(c.message))) << run.out;
     }
     const CliRun read = runCli({"config", "read", "--demo", "5.0/1.2", "--json"});
@@ -445,7 +447,9 @@ TEST(KolvexQuestions, YesTerminalOrAStopWithItsOwnStatus) {
         EXPECT_EQ(session.prompter().askYesNo(BoxKind::Warning, "Opravdu?"), c.answer);
         EXPECT_EQ(session.finish(false, 0), c.status);
         EXPECT_TRUE(contains(err.str(), "Varování: Opravdu?")) << err.str();
-        if (c.status == 66) EXPECT_TRUE(contains(err.str(), "--yes")) << err.str();
+        if (c.status == 66) {
+            EXPECT_TRUE(contains(err.str(), "--yes")) << err.str();
+        }
     }
 }
 

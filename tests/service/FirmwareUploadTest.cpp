@@ -93,7 +93,9 @@ TEST(FirmwareFile, ChecksSizeAndSignatureBeforeTakingAFile) {
         const FirmwareLoad load = loadFirmwareFile(writeFile(dir, c.name, c.bytes));
         EXPECT_EQ(load.version, c.version) << c.name;
         EXPECT_EQ(load.valid(), !c.version.empty()) << c.name;
-        if (load.valid()) EXPECT_EQ(load.image.bytes(), c.bytes) << c.name;
+        if (load.valid()) {
+            EXPECT_EQ(load.image.bytes(), c.bytes) << c.name;
+        }
     }
 
     // The module's buffer holds 0x100001 bytes: one more and the file is refused unread.
@@ -184,7 +186,9 @@ TEST(FirmwareUpload, NakAndNulAnswersAreCountedOthersAreNot) {
         rig.module->faults().blockAnswers = c.script;
         const Upload done = upload(rig, FirmwareImage(imageBytes(600)));
         EXPECT_EQ(done.outcome.operation.resultCode, c.code) << c.script;
-        if (c.rounds >= 0) EXPECT_EQ(done.outcome.blockRounds, c.rounds) << c.script;
+        if (c.rounds >= 0) {
+            EXPECT_EQ(done.outcome.blockRounds, c.rounds) << c.script;
+        }
         EXPECT_EQ(rig.module->firmwareImage().size(), c.stored) << c.script;
         if (c.code == 7) EXPECT_EQ(rig.module->firmwareImage(), padded(imageBytes(600))) << c.script;
         EXPECT_EQ(rig.converter->lineSettings().readTimeoutMs, 350u) << c.script;

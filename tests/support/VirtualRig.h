@@ -18,13 +18,7 @@ struct VirtualRig {
         : module(std::make_shared<VirtualModule>(std::move(hw), std::move(fw)))
         , driver(clock)
         , converter(driver.addConverter(module)) {
-        std::unique_ptr<Port> setup;
-        driver.openByDescription(converter->identity().description, setup);
-        setup->setBaudRate(9600);
-        setup->setTimeouts(350, 1);
-        setup->setDataCharacteristics(8, 0, 0);
-        setup->setFlowControl(0, 0x11, 0x13);
-        setup->close();
+        setUpLineAsSearched(driver, *converter);
     }
 
     OperationContext context() {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "emulator/VirtualConverter.h"
+#include "emulator/VirtualModule.h"
+#include "link/ModuleOperation.h"
+#include "link/Prompter.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace kolvex::bench {
+
+// Boxes go to standard error; questions are answered "Ne".
+class SilentPrompter final : public Prompter {
+public:
+    void showMessage(BoxKind, const std::string& text) override {
+        std::fprintf(stderr, "box: %s\n", text.c_str());
+    }
+    bool askYesNo(BoxKind, const std::string&) override { return false; }
+};
+
+// The process's CPU time so far.
+inline double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A module and its converter as the converter search leaves them, on the given clock.
+struct Rig {
+    Rig(Clock& clock, const std::string& hw, const std::string& fw)
+        : clock(clock)
+        , module(std::make_shared<VirtualModule>(hw, fw))
+        , driver(clock)
+        , converter(driver.addConverter(module)) {
+        setUpLineAsSearched(driver, *converter);
+    }
+    OperationContext context() {
+        return OperationContext{driver, clock, prompter, converter->identity().description, {}};
+    }
+
+    Clock& clock;
+    SilentPrompter prompter;
+    std::shared_ptr<VirtualModule> module;
+    VirtualDriver driver;
+    std::shared_ptr<VirtualConverter> converter;
+};
+
+} // namespace kolvex::bench
