@@ -190,7 +190,9 @@ TEST(FirmwareUpload, NakAndNulAnswersAreCountedOthersAreNot) {
             EXPECT_EQ(done.outcome.blockRounds, c.rounds) << c.script;
         }
         EXPECT_EQ(rig.module->firmwareImage().size(), c.stored) << c.script;
-        if (c.code == 7) EXPECT_EQ(rig.module->firmwareImage(), padded(imageBytes(600))) << c.script;
+        if (c.code == 7) {
+            EXPECT_EQ(rig.module->firmwareImage(), padded(imageBytes(600))) << c.script;
+        }
         EXPECT_EQ(rig.converter->lineSettings().readTimeoutMs, 350u) << c.script;
     }
 }
