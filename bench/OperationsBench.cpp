@@ -30,16 +30,6 @@ std::string firmwareFor(Generation generation) {
     return generation == Generation::V30 ? "5.1" : generation == Generation::V40 ? "2.5" : "1.2";
 }
 
-}
-
-Clock& clock;
-SilentPrompter prompter;
-std::shared_ptr<VirtualModule> module;
-VirtualDriver driver;
-std::shared_ptr<VirtualConverter> converter;
-}
-;
-
 // What the writes send: what the module's reads give back, so that a write changes nothing.
 struct Inputs {
     explicit Inputs(Generation generation)

@@ -27,11 +27,18 @@ std::uint8_t judgeWriteReply(const WriteTokens& tokens, std::string_view reply, 
 
 std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
                             std::uint8_t successCode) {
-    const WriteTokens& tokens = generationProtocol(generation).tokens;
+    return sendWriteFrame(link, generation, frame, generationProtocol(generation).tokens, successCode,
+                          transferToConverterFailed);
+}
+
+std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
+                            const WriteTokens& tokens, std::uint8_t successCode,
+                            std::uint8_t noReadyReplyCode) {
     // A short write has been reported by the exchange already; the module got no complete frame.
     if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
     if (generationProtocol(generation).writeAwaitsReady) {
         const std::string ready = link.readReply();
+        if (ready.empty()) return noReadyReplyCode;
         if (ready.find("OK") == std::string::npos) return judgeWriteReply(tokens, ready, successCode);
     } else {
         link.delay(writeReadyPauseMs);

@@ -20,5 +20,10 @@ std::uint8_t judgeWriteReply(const WriteTokens& tokens, std::string_view reply, 
 // reply; v3.0 and v5.0 read no reply to "WRITE", wait 100 ms and send the frame unconditionally.
 std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
                             std::uint8_t successCode);
+// The same with the tokens of another write; noReadyReplyCode is the result when v4.0 gives no reply
+// to "WRITE" at all (an empty reply judged: 23).
+std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
+                            const WriteTokens& tokens, std::uint8_t successCode,
+                            std::uint8_t noReadyReplyCode);
 
 } // namespace kolvex

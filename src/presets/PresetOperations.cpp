@@ -13,8 +13,6 @@ namespace {
 constexpr std::uint8_t converterOpenFailed = 24;
 constexpr std::uint8_t checksumFailed = 21;
 constexpr std::uint8_t transferFromConverterFailed = 22;
-constexpr std::uint8_t transferToConverterFailed = 23;
-constexpr std::uint32_t writeReadyPauseMs = 100;
 constexpr std::uint8_t unselected = 0xFF;
 
 std::uint8_t listByte(int index) {
@@ -86,21 +84,9 @@ std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, G
 }
 
 std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
-    const Generation generation = grid.generation();
-    const WriteTokens& tokens = grid.layout().tokens;
-    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
-    if (generation == Generation::V40) {
-        const std::string ready = link.readReply();
-        if (ready.empty()) return transferFromConverterFailed;
-        if (ready.find("OK") == std::string::npos) return judgeWriteReply(tokens, ready, presetsWrittenCode);
-    } else {
-        link.delay(writeReadyPauseMs);
-    }
-    // The frame continues the "WRITE" request: what the module said to "WRITE" is judged with it.
-    if (!link.sendText(presetFrame(grid), FrameExchange::Waiting::Keep)) return transferToConverterFailed;
-    const std::uint8_t code = judgeWriteReply(tokens, link.readReply(), presetsWrittenCode);
-    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
-    return code;
+    // A v4.0 module silent after "WRITE" is a transfer error from the converter.
+    return sendWriteFrame(link, grid.generation(), presetFrame(grid), grid.layout().tokens,
+                          presetsWrittenCode, transferFromConverterFailed);
 }
 
 PresetReadResult runPresetRead(OperationContext& context, Generation generation) {
