@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <map>
@@ -250,11 +251,18 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
     }
     if (options.effect) {
         bool known = false;
+        std::vector<std::string> names; // every generation's, in list order, once each
         for (Generation g : allGenerations)
-            for (const PresetEffect& effect : presetLayout(g).effects)
-                known = known || (effect.kind != EffectKind::Separator && effect.name == *options.effect);
+            for (const PresetEffect& effect : presetLayout(g).effects) {
+                if (effect.kind == EffectKind::Separator) continue;
+                known = known || effect.name == *options.effect;
+                const std::string name(effect.name);
+                if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+            }
         if (!known) {
-            error = "unknown effect \"" + *options.effect + "\"";
+            error = "unknown effect \"" + *options.effect + "\"; the effects are:";
+            for (const auto& name : names)
+                error += "\n  " + name;
             return false;
         }
         request.effect = options.effect;
