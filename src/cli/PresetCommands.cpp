@@ -183,12 +183,10 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
         report.error(session.setupError());
         return exitUsage;
     }
-    // An existing file is asked about before the module is touched.
+    // A folder cannot take the file; said before the module is touched.
     const QString out = QString::fromStdString(options.presetOut);
-    if (!options.presetOut.empty() && QFileInfo::exists(out) &&
-        !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(out))) {
-        if (!session.prompter().questionUnanswered())
-            report.error(options.presetOut + " was left as it is; nothing was read");
+    if (!out.isEmpty() && (out.endsWith(QLatin1Char('/')) || QFileInfo(out).isDir())) {
+        report.error("--out " + options.presetOut + " is a folder; give the preset file's name");
         return session.finish(false, exitUsage);
     }
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
@@ -205,17 +203,24 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
         });
     if (grid) reportGrid(report, *grid, true);
     const int status = finishPresets(session, outcome, {});
-    if (!grid || options.presetOut.empty() || status != 0) return status;
+    if (!grid || out.isEmpty() || status != 0) return status;
 
-    // The file of the module's generation: its extension is added unless the name holds it.
-    const QString path = presetFileName(out, grid->generation());
+    // A name that ends in another generation's extension is refused, not extended.
     for (Generation other : allGenerations) {
-        if (other != grid->generation() && path.endsWith(q(presetLayout(other).fileExtension))) {
+        if (other != grid->generation() && out.endsWith(q(presetLayout(other).fileExtension))) {
             report.error(options.presetOut + " is a " + versionText(other) +
                          " preset file name, the module is " + versionText(grid->generation()) +
                          "; nothing was saved");
             return exitUsage;
         }
+    }
+    // The file of the module's generation: its extension is added unless the name holds it. Only
+    // now is the name known that the overwrite question must be about.
+    const QString path = presetFileName(out, grid->generation());
+    if (QFileInfo::exists(path) && !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(path))) {
+        if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
+        report.error(path.toStdString() + " was left as it is; nothing was saved");
+        return exitUsage;
     }
     if (grid->timeAxe() > presetFileTimeAxeLimit &&
         !session.prompter().askYesNo(BoxKind::Warning, timeAxeTooLongQuestion(grid->timeAxe()))) {

@@ -5,6 +5,8 @@
 #include "presets/PresetFile.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -180,6 +182,39 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         for (int a = 48; a <= 72; ++a)
             EXPECT_EQ(module.eeprom()[a], fresh.eeprom()[a]) << a;
     }
+}
+
+TEST(KolvexPresets, ReadOutAsksAboutTheFileItWillReallyWrite) {
+    Folder folder;
+    // --out without the extension: the question is about lights.r40, the file that would be replaced.
+    const std::string kept = folder.path("lights.r40");
+    std::ofstream(kept) << "kept";
+    const CliRun unanswered = runCli({"presets", "read", "--demo", "--out", folder.path("lights")});
+    EXPECT_EQ(unanswered.status, 66) << unanswered.err;
+    EXPECT_NE(unanswered.err.find("\"" + kept + "\" již existuje"), std::string::npos) << unanswered.err;
+    EXPECT_EQ(fileBytes(kept), "kept");
+    const CliRun answered = runCli({"presets", "read", "--demo", "--yes", "--out", folder.path("lights")});
+    EXPECT_EQ(answered.status, 0) << answered.err;
+    EXPECT_EQ(fileBytes(kept).size(), 1771u);
+
+    // A name of another generation is refused, not extended to p.r40.r50.
+    const CliRun other =
+        runCli({"presets", "read", "--demo=5.0/1.2", "--yes", "--out", folder.path("p.r40")});
+    EXPECT_EQ(other.status, 64);
+    EXPECT_NE(other.err.find("is a v4.0 preset file name, the module is v5.0"), std::string::npos)
+        << other.err;
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.path("p.r40.r50"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.path("p.r40"))));
+
+    // A folder is refused before anything is sent.
+    for (const std::string& out : {folder.path("."), folder.path("sub") + "/"}) {
+        const CliRun run = runCli({"presets", "read", "--demo", "--yes", "--trace", "--out", out});
+        EXPECT_EQ(run.status, 64) << out;
+        EXPECT_NE(run.err.find("is a folder"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(" ms > "), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"lights.r40"});
 }
 
 TEST(KolvexPresets, PageChecksAndTheRelayQuestion) {
