@@ -1,4 +1,3 @@
-#include "settings/SettingsFile.h"
 #include "app/ui/MainForm.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
@@ -6,6 +5,7 @@
 #include "image/ConfigurationSettings.h"
 #include "image/ui/ConfigurationPage.h"
 #include "link/ResultMessages.h"
+#include "settings/SettingsFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
 
@@ -138,6 +138,8 @@ private slots:
     void statusBarShowsBarHint();
     void demoKeepsTheRealSettingsApart();
     void oldV30FirmwareSavesTheControlsAsTheWriteLeftThem();
+    void anEditWhileTheWriteRunsIsNotSavedAsWritten_data();
+    void anEditWhileTheWriteRunsIsNotSavedAsWritten();
     void lostWriteAnswer_data();
     void lostWriteAnswer();
 };
@@ -257,6 +259,42 @@ void ConfigurationWindowTest::oldV30FirmwareSavesTheControlsAsTheWriteLeftThem()
     QCOMPARE(saved.value("CalStick"), 0);
     QCOMPARE(saved.value("Neutral"), 2);
     QVERIFY(saved == rig.find<ConfigurationPage>("tsKonfigurace30")->values());
+}
+
+void ConfigurationWindowTest::anEditWhileTheWriteRunsIsNotSavedAsWritten_data() {
+    QTest::addColumn<QString>("hw");
+    QTest::addColumn<QString>("fw");
+    QTest::newRow("v4.0") << "4.0"
+                          << "2.5";
+    QTest::newRow("v3.0 below firmware 5.0") << "3.0"
+                                             << "4.9";
+}
+
+void ConfigurationWindowTest::anEditWhileTheWriteRunsIsNotSavedAsWritten() {
+    // The window stays usable while the write runs on the link thread; the settings file must
+    // still hold what went to the module, not an edit made meanwhile.
+    QFETCH(QString, hw);
+    QFETCH(QString, fw);
+    const Generation generation = *generationFromHardware(hw.toStdString());
+    const QString s = suffix(generation);
+    QTemporaryDir settings;
+    test::WindowRig rig(hw.toStdString(), fw.toStdString(), {}, {}, true, settings.path());
+    QVERIFY(rig.start());
+    auto* calibration = rig.find<QComboBox>("cbCalKnipl" + s);
+    calibration->setCurrentIndex(1);
+    auto* program = rig.find<QComboBox>("cbProg" + s);
+    program->setCurrentIndex(1);
+    const int before = rig.finished->count();
+    rig.find<QAbstractButton>("btnWRTCFG" + s)->click();
+    program->setCurrentIndex(2); // before the outcome comes back to the window
+    QVERIFY(rig.waitFinished(before + 1));
+    QCOMPARE(rig.boxes.texts().back(), writtenText);
+    QCOMPARE(rig.module->eeprom()[1], std::uint8_t{1});
+    const ConfigValues saved = loadConfiguration(settings.path(), generation);
+    QCOMPARE(saved.value("Program"), 1);
+    // The identification's own change still reaches the file.
+    QCOMPARE(saved.value("CalStick"), generation == Generation::V30 ? 0 : 1);
+    QCOMPARE(program->currentIndex(), 2); // the edit stays on the page, for the next write
 }
 
 void ConfigurationWindowTest::lostWriteAnswer_data() {

@@ -34,6 +34,7 @@ using Page = ConfigurationPage;
 using Handler = ConfigurationPage::Handler;
 
 constexpr std::uint8_t configurationWrittenCode = 2;
+constexpr std::string_view calibrationKey = "CalStick";
 constexpr int neutralMinimum = 1440;
 constexpr int neutralMaximum = 1568;
 constexpr int barTickInterval = 100;
@@ -471,12 +472,16 @@ void ConfigurationPage::writeConfiguration() {
     QPointer<ConfigurationPage> page(this);
     host_.startModuleOperation(
         [values](OperationContext& context) { return runConfigurationWrite(context, values); },
-        [page](const ModuleOperationOutcome& outcome) {
+        [page, values](const ModuleOperationOutcome& outcome) {
             if (!page || outcome.resultCode != configurationWrittenCode) return;
-            // The controls as they stand now, after the identification's changes: an old v3.0
-            // module keeps its default stick limits, so cbCalKnipl30 has gone back to 0.
+            // What was sent, not what the controls show now: they stay editable while the write
+            // runs. Only the identification's own change is taken from them: an old v3.0 module
+            // keeps its default stick limits, so cbCalKnipl30 has gone back to 0.
+            ConfigValues written = values;
+            if (outcome.identity && outcome.identity->calibrationRestricted)
+                written.set(calibrationKey, page->values().value(calibrationKey));
             // The module has the configuration whatever happens to the file.
-            if (const FileResult saved = saveConfiguration(page->settingsFolder_, page->values()); !saved)
+            if (const FileResult saved = saveConfiguration(page->settingsFolder_, written); !saved)
                 page->host_.boxes().showMessage(BoxKind::Error, saved.error);
         });
 }
