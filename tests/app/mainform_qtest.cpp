@@ -156,6 +156,7 @@ private slots:
     void autodetectJumpsToModulePage_data();
     void autodetectJumpsToModulePage();
     void autodetectRejectsNewerFirmware();
+    void wrongModuleMessageNamesThePageTheOperationStartedFrom();
     void calibrationRestrictedForOldV30Firmware();
     void calibrationHandlerRunsAfterIdentification();
     void endSentOnCloseOnlyAfterIdentification_data();
@@ -562,6 +563,21 @@ void MainFormTest::autodetectRejectsNewerFirmware() {
         QCOMPARE(rig.text("lblRCsFWVersion" + g), QStringLiteral("2.6"));
         QCOMPARE(rig.find<QLabel>("lblRCsFWVersion" + g)->palette().color(QPalette::WindowText), red);
     }
+}
+
+void MainFormTest::wrongModuleMessageNamesThePageTheOperationStartedFrom() {
+    Rig rig("4.0", "2.5");
+    QVERIFY(rig.start());
+    auto* pages = rig.find<QTabWidget>("pcChoose");
+    pages->setCurrentIndex(0);
+    const int before = rig.finished->count();
+    rig.find<QAbstractButton>("btnREADCFG30")->click();
+    pages->setCurrentIndex(1); // the user looks at the v4.0 page while the read runs
+    QVERIFY(rig.waitFinished(before + 1));
+    const std::string text = rig.boxes.texts().back();
+    QVERIFY2(text.find("ERROR#30") == 0, text.c_str());
+    // The v3.0 read wants a v3.0 module, whatever page is shown when it ends.
+    QVERIFY2(text.ends_with("Prosím, připojte HW verzi v3.0"), text.c_str());
 }
 
 void MainFormTest::calibrationRestrictedForOldV30Firmware() {

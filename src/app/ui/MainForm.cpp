@@ -358,13 +358,15 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     auto context = std::make_shared<OperationContext>(
         OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}});
     auto outcome = std::make_shared<ModuleOperationOutcome>();
+    // The page the operation was started from, whichever one is shown when it ends.
+    const std::optional<Generation> page = selectedGeneration();
     runner_->post([context, outcome, work = std::move(work)] { *outcome = work(*context); },
-                  [this, outcome, apply = std::move(apply)] {
+                  [this, outcome, page, apply = std::move(apply)] {
                       QApplication::restoreOverrideCursor();
                       if (outcome->identity) applyIdentity(*outcome->identity);
                       if (apply) apply(*outcome);
                       if (outcome->showResult) {
-                          ResultMessage message = resultMessage(outcome->resultCode, selectedGeneration());
+                          ResultMessage message = resultMessage(outcome->resultCode, page);
                           // The frame went out but its answer was lost: the module may hold the data.
                           if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
                           boxes_->showMessage(message.kind, message.text);
