@@ -81,7 +81,7 @@ QString fileNameWithoutPath(const QString& path) {
 }
 
 std::string overwriteQuestion(const QString& path) {
-    return "Soubor \"" + utf8(path) + "\" již existuje,\r\rskutečně jej chcete přepsat ?";
+    return replaceQuestion(path);
 }
 
 std::string fileNotFoundText(const QString& path) {

@@ -68,4 +68,8 @@ FileResult replaceFile(const QString& path, const QByteArray& content) {
     return {};
 }
 
+std::string replaceQuestion(const QString& path) {
+    return "Soubor \"" + path.toStdString() + "\" již existuje,\r\rskutečně jej chcete přepsat ?";
+}
+
 } // namespace kolvex

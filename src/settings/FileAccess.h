@@ -31,4 +31,7 @@ FileResult checkReplaceable(const QString& path);
 // A symbolic link stays and its target is replaced; the target keeps its permissions.
 FileResult replaceFile(const QString& path, const QByteArray& content);
 
+// The question asked before a file the user saves to replaces one that is there.
+std::string replaceQuestion(const QString& path);
+
 } // namespace kolvex

@@ -135,6 +135,7 @@ private slots:
     void serviceWriteRefusesAHalfTypedByteThenSendsTheFrame();
     void dumpFilesOpenAndSave();
     void dumpFilesOfWrongSizeChangeNothing();
+    void dumpSaveAsksBeforeReplacingAnEarlierDump();
 
     void firmwareFileIsCheckedOnOpening();
     void firmwareUploadAsksFirstAndFollowsTheBlocks();
@@ -287,6 +288,38 @@ void ServicePagesTest::dumpFilesOfWrongSizeChangeNothing() {
         QVERIFY(!rig.button("btnSaveEEPFile")->isEnabled());
         QCOMPARE(rig.cell(1), QString());
     }
+}
+
+void ServicePagesTest::dumpSaveAsksBeforeReplacingAnEarlierDump() {
+    QTemporaryDir dir;
+    ServiceRig rig;
+    rig.button("btnServiceRead")->click();
+    rig.host.rig.prompter.boxes.clear(); // the read's result
+    const QString path = dir.filePath("zaloha.e40");
+    const auto contents = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    rig.chosen = dir.filePath("zaloha"); // the extension completes it
+    rig.page->btnSaveEEPFileClick();
+    QVERIFY(rig.boxTexts().empty()); // nothing there yet
+    const QByteArray earlier = contents();
+    QCOMPARE(earlier.size(), 768);
+
+    rig.type(5, "AB");
+    rig.host.rig.prompter.answers = {false};
+    rig.page->btnSaveEEPFileClick();
+    const std::string question =
+        "Soubor \"" + path.toStdString() + "\" již existuje,\r\rskutečně jej chcete přepsat ?";
+    QCOMPARE(rig.boxTexts(), std::vector<std::string>{question});
+    QCOMPARE(rig.host.rig.prompter.boxes.back().kind, BoxKind::Warning);
+    QCOMPARE(contents(), earlier); // No keeps the earlier dump
+
+    rig.host.rig.prompter.answers = {true};
+    rig.page->btnSaveEEPFileClick();
+    QCOMPARE(rig.boxTexts().size(), std::size_t{2});
+    QCOMPARE(contents().mid(5 * 3, 3), QByteArray("\x02"
+                                                  "AB"));
 }
 
 void ServicePagesTest::firmwareFileIsCheckedOnOpening() {

@@ -4,6 +4,7 @@
 #include "pagekit/ui/PageWidgets.h"
 #include "service/EepromDumpFile.h"
 #include "service/ServiceOperations.h"
+#include "settings/FileAccess.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -25,7 +26,9 @@ namespace {
 constexpr int gridCells = 17;
 
 QString defaultChooser(QWidget* parent, bool save, const QString& filter, const QString& folder) {
-    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter)
+    // The overwrite question is the page's own: it asks about the name the extension completes.
+    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter, nullptr,
+                                               QFileDialog::DontConfirmOverwrite)
                 : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
@@ -180,7 +183,12 @@ void ServicePage::btnSaveEEPFileClick() {
     const QString chosen = chooseFile_(true, QString::fromStdString(dumpFilter(generation_)),
                                        QCoreApplication::applicationDirPath());
     if (chosen.isEmpty()) return;
-    const std::string error = saveEepromDump(dumpFileName(chosen.toStdString(), generation_), table());
+    const std::string path = dumpFileName(chosen.toStdString(), generation_);
+    // "zaloha" becomes "zaloha.e40", which may be an earlier dump the user keeps.
+    if (QFileInfo::exists(QString::fromStdString(path)) &&
+        !host_.boxes().askYesNo(BoxKind::Warning, replaceQuestion(QString::fromStdString(path))))
+        return;
+    const std::string error = saveEepromDump(path, table());
     if (!error.empty()) host_.boxes().showMessage(BoxKind::Error, error);
 }
 
