@@ -2,6 +2,7 @@
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
+#include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "image/ui/ConfigurationPage.h"
 #include "link/ResultMessages.h"
@@ -140,6 +141,7 @@ private slots:
     void oldV30FirmwareSavesTheControlsAsTheWriteLeftThem();
     void anEditWhileTheWriteRunsIsNotSavedAsWritten_data();
     void anEditWhileTheWriteRunsIsNotSavedAsWritten();
+    void aListWithoutSelectionGetsTheFocusWhenTheWriteRefusesIt();
     void lostWriteAnswer_data();
     void lostWriteAnswer();
 };
@@ -295,6 +297,28 @@ void ConfigurationWindowTest::anEditWhileTheWriteRunsIsNotSavedAsWritten() {
     // The identification's own change still reaches the file.
     QCOMPARE(saved.value("CalStick"), generation == Generation::V30 ? 0 : 1);
     QCOMPARE(program->currentIndex(), 2); // the edit stays on the page, for the next write
+}
+
+void ConfigurationWindowTest::aListWithoutSelectionGetsTheFocusWhenTheWriteRefusesIt() {
+    // An item the list does not have (a hand-edited settings file here): the refusal's text names
+    // no list, so the empty one must show itself.
+    QTemporaryDir settings;
+    {
+        QFile file(settingsFilePath(settings.path(), Generation::V40));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Configuration]\nReverse1=7\n");
+    }
+    WindowRig rig(Generation::V40, settings.path());
+    QVERIFY(rig.start());
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    auto* empty = rig.find<QComboBox>("cbReverse40_1");
+    QCOMPARE(empty->currentIndex(), -1);
+    auto* write = rig.find<QAbstractButton>("btnWRTCFG40");
+    write->setFocus();
+    write->click();
+    QCOMPARE(rig.boxes.texts().back(), std::string(missingSelectionText));
+    QVERIFY(rig.module->receivedFrames().empty());
+    QVERIFY(empty->hasFocus());
 }
 
 void ConfigurationWindowTest::lostWriteAnswer_data() {

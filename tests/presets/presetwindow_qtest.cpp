@@ -1,4 +1,5 @@
 #include "app/ui/MainForm.h"
+#include "presets/PresetLayout.h"
 #include "presets/PresetSettings.h"
 #include "presets/ui/PresetPage.h"
 #include "support/WindowRig.h"
@@ -40,6 +41,8 @@ private slots:
     void startUp();
     void writeRestartRead_data();
     void writeRestartRead();
+    void aListWithoutSelectionGetsTheFocusWhenTheWriteRefusesIt_data();
+    void aListWithoutSelectionGetsTheFocusWhenTheWriteRefusesIt();
 };
 
 void PresetWindowTest::startUp() {
@@ -97,6 +100,35 @@ void PresetWindowTest::writeRestartRead() {
         QCOMPARE(rig.boxes.texts().back(), "Předvolby byly z RC Kolvex úspěšně vyčteny !");
         QCOMPARE(page->grid(), written);
     }
+}
+
+void PresetWindowTest::aListWithoutSelectionGetsTheFocusWhenTheWriteRefusesIt_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("switching mode") << int{onOffAddress} << "cbZapVyp40";
+    QTest::newRow("brightness") << int{pwmAddress} << "cbPWM";
+}
+
+void PresetWindowTest::aListWithoutSelectionGetsTheFocusWhenTheWriteRefusesIt() {
+    // A module holding an item the list does not have: the read leaves the list empty, and the
+    // write's refusal names no list, so the empty one must show itself.
+    QFETCH(int, address);
+    QFETCH(QString, list);
+    QTemporaryDir settings;
+    WindowRig rig(Generation::V40, settings.path());
+    QVERIFY(rig.start());
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    rig.module->eeprom()[static_cast<std::size_t>(address)] = 200;
+    QVERIFY(rig.press("btnREADDATA40"));
+    auto* empty = rig.find<QComboBox>(list);
+    QCOMPARE(empty->currentIndex(), -1);
+    rig.find<QAbstractButton>("btnWRTDATA40")->setFocus();
+    const auto frames = rig.module->receivedFrames().size();
+    rig.find<QAbstractButton>("btnWRTDATA40")->click();
+    QCOMPARE(rig.boxes.texts().back(),
+             std::string("Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!"));
+    QCOMPARE(rig.module->receivedFrames().size(), frames); // nothing was sent
+    QVERIFY(empty->hasFocus());
 }
 
 QTEST_MAIN(PresetWindowTest)

@@ -465,8 +465,10 @@ void ConfigurationPage::readConfiguration() {
 
 void ConfigurationPage::writeConfiguration() {
     const ConfigValues values = this->values();
-    if (missingSelection(values)) {
+    if (const ConfigField* missing = missingSelection(values)) {
         host_.boxes().showMessage(BoxKind::Warning, std::string(missingSelectionText));
+        // The text names no list: the empty one gets the focus.
+        if (QWidget* list = controls_.value(text(missing->objectName))) list->setFocus(Qt::OtherFocusReason);
         return;
     }
     QPointer<ConfigurationPage> page(this);

@@ -723,7 +723,16 @@ void PresetPage::btnREADDATAClick() {
 }
 
 void PresetPage::btnWRTDATAClick() {
-    if (!checkPresetWrite(grid_, host_.boxes())) return;
+    if (!checkPresetWrite(grid_, host_.boxes())) {
+        // The refusal of a list without a selection names none: the empty one gets the focus.
+        QWidget* empty = nullptr;
+        if (!grid_.onOffSelected())
+            empty = control(named("cbZapVyp"));
+        else if (grid_.layout().hasBrightness && !grid_.pwmSelected())
+            empty = control(QStringLiteral("cbPWM"));
+        if (empty && grid_.anySet()) empty->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const PresetGrid grid = grid_;
     OperationHost& host = host_;
     const QString folder = settingsFolder_;
