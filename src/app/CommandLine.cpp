@@ -155,6 +155,7 @@ QString startUsage() {
                "  KOLVEX_SETTINGS_DIR  the folder of the settings files (default: beside the program, or\n"
                "                       ~/.config/rc-kolvex-konfigurator where that is not writable)\n"
                "  KOLVEX_D2XX_LIBRARY  the D2XX driver library to load\n"
+               "  KOLVEX_SERIAL_PORT   the tty for the serial driver, taken as the converter\n"
                "\n"
                "Exit status: 0, or 64 for a usage error.\n");
 }
