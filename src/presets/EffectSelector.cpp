@@ -2,6 +2,8 @@
 
 #include "presets/PresetGrid.h"
 
+#include <algorithm>
+
 namespace kolvex {
 
 EffectSelector::EffectSelector(Generation generation) {
@@ -21,7 +23,9 @@ bool EffectSelector::placeholderFirst() const {
 int EffectSelector::select(int index) {
     current_ = index >= 0 && index < static_cast<int>(entries_.size()) ? index : -1;
     if (!isEffectText(currentText())) return -1;
-    return placeholderFirst() ? current_ - 1 : current_;
+    // Set/clear/invert may have stacked more than one placeholder in front: none of them counts.
+    const auto before = entries_.begin() + current_;
+    return current_ - static_cast<int>(std::count(entries_.begin(), before, std::string(effectPlaceholder)));
 }
 
 void EffectSelector::insertPlaceholder() {

@@ -435,6 +435,12 @@ TEST(EffectSelectorStates, MarkEditedLooksOnlyAtTheCurrentText) {
     selector.markEdited(); // a second placeholder: only the current text decides
     EXPECT_EQ(selector.entries().size(), 15u);
     EXPECT_EQ(selector.currentIndex(), 0);
+    // Neither placeholder counts: the entry after both is effect 0, "-" is still the separator.
+    EXPECT_EQ(selector.select(1), -1);
+    EXPECT_EQ(selector.select(2), 0);
+    EXPECT_EQ(selector.select(5), 3);
+    EXPECT_EQ(selector.select(8), -1);
+    EXPECT_EQ(selector.select(14), 12);
 }
 
 // ---- relay check (v5.0) ----

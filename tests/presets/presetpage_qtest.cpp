@@ -112,6 +112,7 @@ private slots:
     void filesSaveAndOpen();
     void fileRefusals();
     void hoverTakesFocus();
+    void effectByKeyboardBehindTwoPlaceholders();
 };
 
 void PresetPageTest::controlsAndPositions() {
@@ -551,3 +552,27 @@ void PresetPageTest::hoverTakesFocus() {
 
 QTEST_MAIN(PresetPageTest)
 #include "presetpage_qtest.moc"
+
+// Picking with the arrow keys leaves the placeholder in the list, so set/clear/invert can put a second
+// one in front: the effect is still the one named by the chosen entry.
+void PresetPageTest::effectByKeyboardBehindTwoPlaceholders() {
+    PageRig rig(Generation::V40);
+    rig.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.widget.get()));
+    auto* list = rig.find<QComboBox>("cbVolbaRezimu40");
+    rig.click("btnSelectAll");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "Antikolizní - letadla, heli, apd.");
+    rig.click("btnUnselectAll");
+    QCOMPARE(list->count(), 15);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down); // the second placeholder: nothing
+    QVERIFY(!rig.page->grid().anySet());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentText(), "Antikolizní - letadla, heli, apd.");
+    QCOMPARE(rig.page->grid().timeAxe(), 50);
+    QCOMPARE(rig.page->grid().onOff(), 2);
+    QVERIFY(rig.cell(81)->isChecked()); // output 1, column 11
+    QVERIFY(!rig.cell(1)->isChecked());
+}
