@@ -7,6 +7,7 @@
 #include "support/SyncOperationHost.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -113,6 +114,7 @@ private slots:
     void fileRefusals();
     void hoverTakesFocus();
     void effectByKeyboardBehindTwoPlaceholders();
+    void effectPickedFromTheOpenList();
 };
 
 void PresetPageTest::controlsAndPositions() {
@@ -575,4 +577,52 @@ void PresetPageTest::effectByKeyboardBehindTwoPlaceholders() {
     QCOMPARE(rig.page->grid().onOff(), 2);
     QVERIFY(rig.cell(81)->isChecked()); // output 1, column 11
     QVERIFY(!rig.cell(1)->isChecked());
+}
+
+// The user opens the list over the placeholder and picks an effect with the mouse or the keyboard:
+// the effect is applied and stays selected; closing the list without a pick brings the placeholder back.
+void PresetPageTest::effectPickedFromTheOpenList() {
+    PageRig rig(Generation::V40);
+    rig.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.widget.get()));
+    auto* list = rig.find<QComboBox>("cbVolbaRezimu40");
+    QAbstractItemView* view = list->view();
+    const auto open = [&] {
+        list->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    };
+    rig.click("btnSelectAll");
+    QCOMPARE(list->currentText(), placeholder);
+
+    open();
+    QCOMPARE(list->count(), 13); // the placeholder is gone while the list is open
+    const QRect heli = view->visualRect(view->model()->index(list->findText("Heli"), 0));
+    QTest::mouseMove(view->viewport(), heli.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, heli.center());
+    QTRY_VERIFY(!view->isVisible());
+    QTest::qWait(0);
+    QCOMPARE(list->currentText(), "Heli");
+    QCOMPARE(list->count(), 13);
+    QVERIFY(rig.cell(1)->isChecked()); // output 1, column 1
+    QVERIFY(!rig.cell(3)->isChecked());
+    QCOMPARE(rig.page->grid().timeAxe(), 50);
+
+    rig.click("btnUnselectAll");
+    open();
+    view->setCurrentIndex(view->model()->index(list->findText("Maják"), 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+    QTest::qWait(0);
+    QCOMPARE(list->currentText(), "Maják");
+    QCOMPARE(rig.page->grid().timeAxe(), 25);
+    QVERIFY(rig.cell(9)->isChecked()); // output 1, column 2
+
+    rig.click("btnUnselectAll");
+    open();
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
+    QTest::qWait(0);
+    QCOMPARE(list->currentText(), placeholder);
+    QCOMPARE(list->count(), 14);
+    QVERIFY(!rig.page->grid().anySet());
 }

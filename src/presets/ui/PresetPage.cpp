@@ -73,11 +73,18 @@ public:
         QComboBox::showPopup();
     }
     // Also called when the list is hidden with its page; only a list that was open closes up.
+    // The list hides before it takes the picked entry: the close-up waits for the pick, else it
+    // would see no choice, put the placeholder back under the pointer and the pick would be lost.
     void hidePopup() override {
         QComboBox::hidePopup();
         if (!open_) return;
         open_ = false;
-        if (closeUp_) closeUp_();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (closeUp_) closeUp_();
+            },
+            Qt::QueuedConnection);
     }
     void detach() {
         dropDown_ = {};
