@@ -1,7 +1,9 @@
-// CPU use of the main window while all three generations play full grids, with both
-// lighting-examples windows shown: at the shortest time steps and at the initial ones, each
-// without and with v4.0's brightness ramp. Prints one line per run; run it under a display
-// (scripts/bench uses Xvfb).
+// CPU use of the main window while all three generations play, with both lighting-examples windows
+// shown: at the shortest time steps and at the initial ones, each without and with v4.0's brightness
+// ramp, and each with two grids: every output lit in every column (after the first column nothing
+// changes, so little is drawn) and every output switching at every column (every LED and example
+// light redrawn at every tick, the most a grid can ask). Prints one line per run; run it under a
+// display (scripts/bench uses Xvfb). Arguments: [SECONDS] [only the runs whose name holds this].
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "examples/ui/LightingExamples.h"
@@ -66,11 +68,22 @@ QWidget* outputPanel(QWidget* parent) {
     return panel;
 }
 
+enum class Pattern { Full, Switching };
+
 struct Run {
     const char* name;
     std::array<int, 3> steps; // v3.0, v4.0, v5.0
     int pwm;
+    Pattern pattern;
 };
+
+GridPlaybackSource gridOf(Pattern pattern, Generation g, int stepMs, BrightnessFields fields) {
+    if (pattern == Pattern::Full) return GridPlaybackSource::full(g, stepMs, fields);
+    std::array<std::uint8_t, playbackColumns> columns{};
+    for (std::size_t c = 0; c < columns.size(); c += 2)
+        columns[c] = static_cast<std::uint8_t>((1u << playbackOutputs(g)) - 1u);
+    return GridPlaybackSource(columns, stepMs, fields);
+}
 
 } // namespace
 
@@ -99,17 +112,26 @@ int main(int argc, char* argv[]) {
 
     std::array<GridPlaybackSource, 3> grids;
     const Run runs[] = {
-        {"shortest steps (5/5/50 ms)", {5, 5, 50}, 0},      {"shortest steps, v4.0 ramp", {5, 5, 50}, 1},
-        {"50 ms, before a page sets one", {50, 50, 50}, 0}, {"initial steps (100 ms)", {100, 100, 100}, 0},
-        {"initial steps, v4.0 ramp", {100, 100, 100}, 1},
+        {"shortest steps (5/5/50 ms)", {5, 5, 50}, 0, Pattern::Full},
+        {"shortest steps, v4.0 ramp", {5, 5, 50}, 1, Pattern::Full},
+        {"50 ms, before a page sets one", {50, 50, 50}, 0, Pattern::Full},
+        {"initial steps (100 ms)", {100, 100, 100}, 0, Pattern::Full},
+        {"initial steps, v4.0 ramp", {100, 100, 100}, 1, Pattern::Full},
+        {"switching, shortest steps", {5, 5, 50}, 0, Pattern::Switching},
+        {"switching, shortest, ramp", {5, 5, 50}, 1, Pattern::Switching},
+        {"switching, 50 ms", {50, 50, 50}, 0, Pattern::Switching},
+        {"switching, initial steps", {100, 100, 100}, 0, Pattern::Switching},
+        {"switching, initial, ramp", {100, 100, 100}, 1, Pattern::Switching},
     };
     std::printf("playback CPU use over %d s per run, %s LEDs beside the grids, both example windows shown\n",
                 seconds, panel ? "stand-in" : "the pages'");
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const Run& run : runs) {
+        if (!QString::fromLatin1(run.name).contains(only)) continue;
         std::array<int, 3> ticks{};
         for (Generation g : allGenerations) {
             const auto i = static_cast<std::size_t>(g);
-            grids[i] = GridPlaybackSource::full(g, run.steps[i], {run.pwm, 0, 100});
+            grids[i] = gridOf(run.pattern, g, run.steps[i], {run.pwm, 0, 100});
             playback.setSource(g, &grids[i]);
         }
         const auto counter =

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
 #include <QSvgRenderer>
 
 // The pictures live in a static library: their registration must be asked for.
@@ -44,10 +45,59 @@ void SvgPicture::paintEvent(QPaintEvent* event) {
                  QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
 }
 
+void CachedGroupBox::paintEvent(QPaintEvent* event) {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    QPainter p(this);
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const Look look{option.text,  option.rect, static_cast<int>(option.state), option.palette.cacheKey(),
+                    font().key(), ratio};
+    if (look != look_ || cache_.isNull()) {
+        look_ = look;
+        cache_ = QPixmap((QSizeF(size()) * ratio).toSize());
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        QPainter draw(&cache_);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &draw, this);
+    }
+    p.drawPixmap(event->rect(), cache_,
+                 QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+}
+
+void CachedLabel::paintEvent(QPaintEvent* event) {
+    // Only plain text placed as a caption is kept; anything else is drawn as any label is.
+    if (wordWrap() || margin() != 0 || indent() >= 0 || frameShape() != QFrame::NoFrame ||
+        textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const CaptionLook look{text(),      size(),       palette().color(foregroundRole()).rgba(),
+                           isEnabled(), font().key(), ratio};
+    if (cache_[0].first != look || cache_[0].second.isNull()) {
+        std::swap(cache_[0], cache_[1]);
+        if (cache_[0].first != look || cache_[0].second.isNull()) {
+            QPixmap picture((QSizeF(size()) * ratio).toSize());
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter draw(&picture);
+            draw.setFont(font());
+            style()->drawItemText(&draw, contentsRect(),
+                                  QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                                  isEnabled(), text(), foregroundRole());
+            cache_[0] = {look, picture};
+        }
+    }
+    const QPixmap& picture = cache_[0].second;
+    p.drawPixmap(event->rect(), picture,
+                 QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
+}
+
 namespace examples {
 
 QGroupBox* buildGroup(QWidget* window, const GroupSpec& spec, const QRect& geometry) {
-    auto* group = new QGroupBox(QString::fromUtf8(spec.caption), window);
+    auto* group = new CachedGroupBox(QString::fromUtf8(spec.caption), window);
     group->setObjectName(QLatin1String(spec.name));
     group->setGeometry(geometry);
 
@@ -55,7 +105,7 @@ QGroupBox* buildGroup(QWidget* window, const GroupSpec& spec, const QRect& geome
     picture->setGeometry(QRect(pictureOffset, pictureSize));
 
     for (const Caption& caption : spec.captions) {
-        auto* label = new QLabel(QString::fromUtf8(caption.text), group);
+        auto* label = new CachedLabel(QString::fromUtf8(caption.text), group);
         label->setObjectName(QLatin1String(caption.name));
         label->move(pictureOffset + caption.topLeft);
         label->adjustSize();

@@ -3,17 +3,19 @@
 #include "simulation/ui/ThhALed.h"
 
 #include <QColor>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QSvgRenderer;
 
 namespace kolvex {
@@ -32,6 +34,57 @@ protected:
 private:
     QSvgRenderer* renderer_;
     QPixmap cache_;
+};
+
+// A group box drawn once into a picture and kept: the lights inside it repaint their own small
+// rectangles up to hundreds of times a second, and each repaint would otherwise have the box draw
+// its frame and lay out its title again under the light.
+class CachedGroupBox final : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Look {
+        QString title;
+        QRect rect;
+        int state = 0;
+        qint64 palette = 0;
+        QString font;
+        qreal ratio = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look look_;
+    QPixmap cache_;
+};
+
+// What a caption's picture depends on.
+struct CaptionLook {
+    QString text;
+    QSize size;
+    QRgb colour = 0;
+    bool enabled = true;
+    QString font;
+    qreal ratio = 0;
+    bool operator==(const CaptionLook&) const = default;
+};
+
+// A one-line caption kept as a picture of each of its last two looks: the numbers beside the lights
+// turn red and back with their output at every tick, and laying their text out again each time
+// would cost more than all the lights together.
+class CachedLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::array<std::pair<CaptionLook, QPixmap>, 2> cache_; // the newest first
 };
 
 namespace examples {
