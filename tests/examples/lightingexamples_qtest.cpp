@@ -1,3 +1,4 @@
+#include "examples/ui/ExampleParts.h"
 #include "examples/ui/LightingExamples.h"
 #include "examples/ui/TView30Form.h"
 #include "examples/ui/TView40Form.h"
@@ -117,6 +118,63 @@ void settle() {
 class LightingExamplesTest : public QObject {
     Q_OBJECT
 private slots:
+    // The kept pictures of group boxes and captions never go stale: through every change the
+    // cached widgets draw what plain ones draw.
+    void cachedPartsDrawWhatPlainOnesDraw() {
+        QWidget host;
+        host.resize(300, 120);
+        CachedGroupBox cachedBox(QStringLiteral("Model letadla: "), &host);
+        QGroupBox plainBox(QStringLiteral("Model letadla: "), &host);
+        CachedLabel cachedLabel(QStringLiteral("3"), &host);
+        QLabel plainLabel(QStringLiteral("3"), &host);
+        for (QWidget* w : std::initializer_list<QWidget*>{&cachedBox, &plainBox})
+            w->resize(140, 80);
+        for (QLabel* l : {static_cast<QLabel*>(&cachedLabel), &plainLabel})
+            l->adjustSize();
+        // Composing a kept picture rounds the frame's shading by one level at most.
+        const auto alike = [](const QImage& a, const QImage& b) {
+            if (a.size() != b.size()) return false;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(q)) > 1 || std::abs(qGreen(p) - qGreen(q)) > 1 ||
+                        std::abs(qBlue(p) - qBlue(q)) > 1)
+                        return false;
+                }
+            return true;
+        };
+        const auto same = [&](const char* step) {
+            QVERIFY2(alike(cachedBox.grab().toImage(), plainBox.grab().toImage()), step);
+            QVERIFY2(cachedLabel.grab().toImage() == plainLabel.grab().toImage(), step);
+        };
+        same("at first");
+        const auto colour = [](QLabel& label, const QColor& c) {
+            QPalette palette = label.palette();
+            palette.setColor(QPalette::WindowText, c);
+            label.setPalette(palette);
+        };
+        for (const QColor& c : {QColor(Qt::red), QColor(Qt::black), QColor(Qt::red)}) {
+            colour(cachedLabel, c);
+            colour(plainLabel, c);
+            same("recoloured");
+        }
+        for (QLabel* l : {static_cast<QLabel*>(&cachedLabel), &plainLabel}) {
+            l->setText(QStringLiteral("Výstup 4"));
+            l->adjustSize();
+        }
+        same("new text");
+        for (QGroupBox* b : {static_cast<QGroupBox*>(&cachedBox), &plainBox}) {
+            b->setTitle(QStringLiteral("Model lodi: "));
+            b->resize(160, 90);
+        }
+        same("new title and size");
+        cachedBox.setEnabled(false);
+        plainBox.setEnabled(false);
+        cachedLabel.setEnabled(false);
+        plainLabel.setEnabled(false);
+        same("disabled");
+    }
+
     void view30Content() {
         TView30Form view;
         QCOMPARE(view.windowTitle(),
