@@ -45,6 +45,12 @@ void SvgPicture::paintEvent(QPaintEvent* event) {
                  QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));
 }
 
+CachedGroupBox::CachedGroupBox(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent) {
+    // It draws the window's background under its frame itself, so the window need not.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 void CachedGroupBox::paintEvent(QPaintEvent* event) {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
@@ -56,7 +62,7 @@ void CachedGroupBox::paintEvent(QPaintEvent* event) {
         look_ = look;
         cache_ = QPixmap((QSizeF(size()) * ratio).toSize());
         cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::transparent);
+        cache_.fill(palette().color(backgroundRole()));
         QPainter draw(&cache_);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &draw, this);
     }

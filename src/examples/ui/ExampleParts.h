@@ -38,11 +38,12 @@ private:
 
 // A group box drawn once into a picture and kept: the lights inside it repaint their own small
 // rectangles up to hundreds of times a second, and each repaint would otherwise have the box draw
-// its frame and lay out its title again under the light.
+// its frame and lay out its title again under the light. It is opaque: the background it inherits
+// from its window is part of the picture.
 class CachedGroupBox final : public QGroupBox {
     Q_OBJECT
 public:
-    using QGroupBox::QGroupBox;
+    CachedGroupBox(const QString& title, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
