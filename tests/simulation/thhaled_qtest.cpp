@@ -201,6 +201,35 @@ private slots:
         QCOMPARE(centre(dark.grab().toImage()), QColor(0, 0, 255));
     }
 
+    // Glyphs kept from earlier colours are the ones a fresh LED draws, and a new shape or surround
+    // is never served from them.
+    void keptGlyphsStayTrue() {
+        const auto fresh = [](const QColor& lit, ThhALed::TLEDStyle style, bool bordered,
+                              const QColor& border) {
+            ThhALed led;
+            led.setLEDStyle(style);
+            led.setBordered(bordered);
+            if (border.isValid()) led.setBorderColor(border);
+            led.setTrueColor(lit);
+            return led.LitImage();
+        };
+        ThhALed led;
+        const QColor ramp[] = {QColor(255, 0, 0), QColor(255, 162, 162), QColor(255, 0, 0),
+                               QColor(255, 162, 162)};
+        for (const QColor& c : ramp) {
+            led.setTrueColor(c);
+            QCOMPARE(led.LitImage(), fresh(c, ThhALed::LEDSmall, true, {}));
+        }
+        led.setLEDStyle(ThhALed::LEDSqLarge);
+        QCOMPARE(led.LitImage(), fresh(ramp[3], ThhALed::LEDSqLarge, true, {}));
+        led.setBordered(false);
+        QCOMPARE(led.LitImage(), fresh(ramp[3], ThhALed::LEDSqLarge, false, {}));
+        led.setBorderColor(QColor(0, 0, 128));
+        QCOMPARE(led.LitImage(), fresh(ramp[3], ThhALed::LEDSqLarge, false, QColor(0, 0, 128)));
+        led.setTrueColor(ramp[0]);
+        QCOMPARE(led.LitImage(), fresh(ramp[0], ThhALed::LEDSqLarge, false, QColor(0, 0, 128)));
+    }
+
     void mouseNotifications() {
         ThhALed led;
         QSignalSpy enter(&led, &ThhALed::OnMouseEnter), leave(&led, &ThhALed::OnMouseLeave),

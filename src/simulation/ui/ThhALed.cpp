@@ -128,8 +128,21 @@ QPixmap ThhALed::renderGlyph(const QColor& body, qreal ratio) const {
 }
 
 void ThhALed::buildImages(qreal ratio) {
-    litImage_ = renderGlyph(trueColor_, ratio);
-    darkImage_ = renderGlyph(falseColor_, ratio);
+    litImage_ = glyph(trueColor_, ratio);
+    darkImage_ = glyph(falseColor_, ratio);
+}
+
+QPixmap ThhALed::glyph(const QColor& body, qreal ratio) {
+    constexpr qsizetype keptGlyphs = 32;
+    const QSizeF size = this->size().isEmpty() ? QSizeF(styleSize(style_)) : QSizeF(this->size());
+    const LedShape shape{size, static_cast<int>(style_), bordered_, borderColor_.rgba(), ratio};
+    if (shape != glyphShape_) {
+        glyphs_.clear();
+        glyphShape_ = shape;
+    }
+    if (const auto kept = glyphs_.constFind(body.rgba()); kept != glyphs_.cend()) return *kept;
+    if (glyphs_.size() >= keptGlyphs) glyphs_.clear();
+    return *glyphs_.insert(body.rgba(), renderGlyph(body, ratio));
 }
 
 QImage ThhALed::LitImage() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 
@@ -9,6 +10,16 @@
 class QTimer;
 
 namespace kolvex {
+
+// Everything an LED's glyph depends on but its body colour.
+struct LedShape {
+    QSizeF size;
+    int style = -1;
+    bool bordered = false;
+    QRgb border = 0;
+    qreal ratio = 0;
+    bool operator==(const LedShape&) const = default;
+};
 
 // A small light-emitting diode: a lit and a dark glyph, optional blinking while lit, free
 // recolouring of the body and of the surround. The glyphs are drawn as vectors, so they stay
@@ -81,6 +92,7 @@ protected:
 
 private:
     void buildImages(qreal ratio);
+    QPixmap glyph(const QColor& body, qreal ratio);
     QPixmap renderGlyph(const QColor& body, qreal ratio) const;
     void showImage(int image);
     void startBlinking();
@@ -98,6 +110,10 @@ private:
 
     QPixmap litImage_;
     QPixmap darkImage_;
+    // Glyphs drawn before, by body colour, while the shape stays: the brightness ramp recolours an
+    // LED at every tick through the same ten colours.
+    LedShape glyphShape_;
+    QHash<QRgb, QPixmap> glyphs_;
     std::unique_ptr<QTimer> blinkTimer_;
     int shownImage_ = 1;
     int drawRequests_ = 0;
