@@ -3,6 +3,7 @@
 #include "image/ImageRead.h"
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 #include <vector>
 
@@ -10,10 +11,8 @@ namespace kolvex {
 
 namespace {
 
-constexpr std::uint8_t converterOpenFailed = 24;
 constexpr std::uint8_t configurationRead = 1;
 constexpr std::uint8_t configurationWritten = 2;
-constexpr std::uint8_t checksumFailed = 21;
 
 } // namespace
 

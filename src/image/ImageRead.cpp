@@ -2,6 +2,7 @@
 
 #include "image/ConfigurationLayout.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 #include <algorithm>
 #include <string>
@@ -45,7 +46,7 @@ DecodedImage decodeReadReply(Generation generation, std::string_view reply) {
     result.markerReference = bytes[bytes.size() - 2];
     if (sum != result.checksum ||
         (result.checksum == 0 && generationProtocol(generation).zeroChecksumRefused)) {
-        result.resultCode = 21;
+        result.resultCode = checksumFailed;
         return result;
     }
 

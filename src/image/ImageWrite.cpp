@@ -2,6 +2,7 @@
 
 #include "image/ConfigurationLayout.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 #include <string>
 
@@ -9,7 +10,6 @@ namespace kolvex {
 
 namespace {
 
-constexpr std::uint8_t transferToConverterFailed = 23;
 constexpr std::uint32_t writeReadyPauseMs = 100;
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "link/D2xxStatus.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 namespace kolvex {
 
@@ -36,7 +37,7 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
         outcome.resultCode = 30;
     } else {
         outcome.resultCode = body(link, identity);
-        outcome.writeUnconfirmed = link.unconfirmedWrite() && outcome.resultCode == 23;
+        outcome.writeUnconfirmed = link.unconfirmedWrite() && outcome.resultCode == transferToConverterFailed;
     }
     closePort(context, port);
     return outcome;

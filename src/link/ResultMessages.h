@@ -10,6 +10,13 @@
 
 namespace kolvex {
 
+// The error codes every operation shares; an operation's own success codes stay with it.
+inline constexpr std::uint8_t checksumFailed = 21;
+inline constexpr std::uint8_t noDataFromConverter = 22;
+inline constexpr std::uint8_t transferToConverterFailed = 23;
+inline constexpr std::uint8_t converterOpenFailed = 24;
+inline constexpr std::uint8_t tooManyErrors = 25;
+
 struct ResultMessage {
     BoxKind kind = BoxKind::Plain;
     std::string text;

@@ -3,6 +3,7 @@
 #include "image/ImageRead.h"
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 #include <vector>
 
@@ -10,9 +11,6 @@ namespace kolvex {
 
 namespace {
 
-constexpr std::uint8_t converterOpenFailed = 24;
-constexpr std::uint8_t checksumFailed = 21;
-constexpr std::uint8_t transferFromConverterFailed = 22;
 constexpr std::uint8_t unselected = 0xFF;
 
 std::uint8_t listByte(int index) {
@@ -86,7 +84,7 @@ std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, G
 std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
     // A v4.0 module silent after "WRITE" is a transfer error from the converter.
     return sendWriteFrame(link, grid.generation(), presetFrame(grid), grid.layout().tokens,
-                          presetsWrittenCode, transferFromConverterFailed);
+                          presetsWrittenCode, noDataFromConverter);
 }
 
 PresetReadResult runPresetRead(OperationContext& context, Generation generation) {

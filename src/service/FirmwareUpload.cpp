@@ -3,6 +3,7 @@
 #include "link/D2xxStatus.h"
 #include "link/Generation.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 #include <algorithm>
 #include <string>
@@ -19,10 +20,6 @@ constexpr std::uint8_t CAN = 0x18;
 
 constexpr std::uint8_t firmwareWritten = 7;
 constexpr std::uint8_t notIdentified = 20;
-constexpr std::uint8_t noDataFromConverter = 22;
-constexpr std::uint8_t transferToConverterFailed = 23;
-constexpr std::uint8_t converterOpenFailed = 24;
-constexpr std::uint8_t tooManyErrors = 25;
 constexpr std::uint8_t unsupportedHardware = 30;
 
 constexpr std::size_t blockFrameLength = 132;

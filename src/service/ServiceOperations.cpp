@@ -3,6 +3,7 @@
 #include "image/ImageRead.h"
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"
+#include "link/ResultMessages.h"
 
 #include <string>
 
@@ -10,12 +11,9 @@ namespace kolvex {
 
 namespace {
 
-constexpr std::uint8_t converterOpenFailed = 24;
 constexpr std::uint8_t eepromRead = 5;
 constexpr std::uint8_t eepromWritten = 6;
 constexpr std::uint8_t tableRepaired = 9;
-constexpr std::uint8_t noDataFromConverter = 22;
-constexpr std::uint8_t transferToConverterFailed = 23;
 
 } // namespace
 
