@@ -3,6 +3,7 @@
 // stall of the event loop during a configuration read and during a 32 KiB firmware upload. Runs on
 // whatever platform QT_QPA_PLATFORM names.
 #include "BenchSupport.h"
+#include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
@@ -14,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -206,14 +205,6 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
         m.busyMs = probe->busiestMs();
     }
     return m;
-}
-
-void useFontWithDiacritics(QApplication& app) {
-    const QString family = QStringLiteral("DejaVu Sans");
-    if (!QFontDatabase::families().contains(family)) return;
-    QFont font(family);
-    font.setPointSize(8);
-    app.setFont(font);
 }
 
 } // namespace

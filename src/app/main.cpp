@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Screenshots.h"
 #include "emulator/DemoWorld.h"
@@ -7,8 +8,6 @@
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
@@ -20,15 +19,6 @@ using namespace kolvex;
 namespace {
 
 constexpr int usageError = 64;
-
-// Czech texts need a font with their accents; DejaVu has them wherever the platform default may not.
-void useFontWithDiacritics(QApplication& app) {
-    const QString family = QStringLiteral("DejaVu Sans");
-    if (!QFontDatabase::families().contains(family)) return;
-    QFont font(family);
-    font.setPointSize(8);
-    app.setFont(font);
-}
 
 int usageFailure(const StartOptions& options) {
     std::fprintf(
