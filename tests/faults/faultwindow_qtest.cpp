@@ -314,8 +314,11 @@ void FaultWindowTest::aSerialConverterThatVanishesAndComesBack() {
     std::vector<std::string> texts = boxes.texts();
     const std::string result = texts.back();
     texts.pop_back();
+    // 20 or 22 by the moment of the identification or the READ it meets (24 on a machine so slow that
+    // the tty went before the operation opened it).
     QVERIFY2(result == resultMessage(20, Generation::V40).text ||
-                 result == resultMessage(22, Generation::V40).text,
+                 result == resultMessage(22, Generation::V40).text ||
+                 result.starts_with(resultMessage(24, Generation::V40).text),
              result.c_str());
     QVERIFY2(atMostOneFailure(texts), texts.empty() ? "" : texts.front().c_str());
     QCOMPARE(labelText(window, "ftName40"), empty);
