@@ -99,6 +99,7 @@ private slots:
     void everyTextFitsItsWidget() {
         test::WindowRig rig("4.0", "2.5", {"tublek"});
         QVERIFY(rig.start());
+        QVERIFY(rig.press(QStringLiteral("btnAutodetekce40"))); // the module's versions shown too
         test::TextFit fit;
         fit.checkEveryPage(*rig.window, QStringLiteral("okno"));
         LightingExamples* examples = rig.window->lightingExamples();

@@ -15,7 +15,6 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <functional>
 #include <set>
 #include <utility>
 
@@ -43,7 +42,7 @@ public:
             for (int page = 0; page < tabs->count(); ++page) {
                 if (!tabs->isTabVisible(page)) continue;
                 showPage(*tabs, page);
-                check(window, where + u'/' + tabs->tabText(page));
+                check(window, where + pagePath(*tabs, page));
             }
             tabs->setCurrentIndex(current);
         }
@@ -62,6 +61,16 @@ private:
                 if (outer->indexOf(w) >= 0) outer->setCurrentWidget(w);
         tabs.setCurrentIndex(page);
         QApplication::processEvents();
+    }
+
+    // "/RC Kolvex v4.0/Konfigurace": the captions of the page's tab and of the tabs holding it.
+    static QString pagePath(QTabWidget& tabs, int page) {
+        QString path = u'/' + tabs.tabText(page);
+        for (QWidget* w = &tabs; w->parentWidget(); w = w->parentWidget())
+            if (auto* outer = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+                if (const int index = outer->indexOf(w); index >= 0)
+                    path.prepend(u'/' + outer->tabText(index));
+        return path;
     }
 
     void checkOne(const QWidget& widget, const QString& where) {
