@@ -136,6 +136,8 @@ private:
                 if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) return;
                 const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, tool) / 2;
                 room = tool->rect().adjusted(margin, 0, -margin, 0);
+                if (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull())
+                    need.rwidth() += tool->iconSize().width() + 4;
                 alignment = Qt::AlignCenter;
             } else {
                 room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
