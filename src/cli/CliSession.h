@@ -51,6 +51,8 @@ public:
     OperationContext context();
     // Leaves the module's communication mode when an operation identified one, and saves the
     // virtual module's state. Returns status, or exitOutputFailed when the state could not be saved.
+    // A failed run also names why the converter could not be opened, or that nothing at all came
+    // back from it.
     int finish(bool moduleIdentified, int status);
 
     ConverterDriver& driver() { return *driver_; }
@@ -75,6 +77,9 @@ private:
     ConverterSearchOutcome search_;
     Clock::Duration start_{};
     std::string setupError_;
+    bool openHintReported_ = false;
+    bool anythingReceived_ = false; // a reply, or even the echo of a request
+    bool moduleSpokeTo_ = false;    // an operation sent a request
 };
 
 } // namespace kolvex

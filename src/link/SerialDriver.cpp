@@ -353,6 +353,8 @@ OpenFailure openFailure(int error, const std::string& path) {
     case ENODEV:
     case ENXIO:
         return {FtDeviceNotFound, "Zařízení " + path + " neexistuje."};
+    case EISDIR:
+        return {FtDeviceNotOpened, path + " je složka, ne sériové zařízení."};
     case ENOTTY:
         return {FtDeviceNotOpened, path + " není sériové zařízení."};
     default:
