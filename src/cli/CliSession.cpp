@@ -46,6 +46,7 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
 }
 
 void StreamPrompter::showMessage(BoxKind kind, const std::string& text) {
+    if (kind == BoxKind::Error) ++errorsShown_;
     report_.note(std::string(kindLabel(kind)) + ": " + text);
 }
 
@@ -140,14 +141,15 @@ int CliSession::finish(bool moduleIdentified, int status) {
     }
     if (status != 0 && !openHintReported_) {
         // The search opened the converter, but an operation could not: it went away in between.
-        if (const std::string hint = converterOpenHint(*driver_); !hint.empty()) report_.error(hint);
+        if (const std::string hint = converterOpenHint(*driver_); !hint.empty()) report_.note(hint);
     }
-    // The converter's line echoes every byte sent, with or without a module on it.
-    if (status != 0 && moduleSpokeTo_ && !anythingReceived_)
-        report_.error("nothing came back from " +
-                      (options_.port.empty() ? search_.description : options_.port) +
-                      ", not even the echo of what was sent: the converter echoes every byte, so this is no "
-                      "KX_USBLNK converter, or it went away");
+    // The converter's line echoes every byte sent, with or without a module on it; a line that failed
+    // has said so in its boxes.
+    if (status != 0 && moduleSpokeTo_ && !anythingReceived_ && prompter_.errorsShown() == 0)
+        report_.note("nothing came back from " +
+                     (options_.port.empty() ? search_.description : options_.port) +
+                     ", not even the echo of what was sent: the converter echoes every byte, so this is no "
+                     "KX_USBLNK converter, or it went away");
     if (demo_) {
         if (const FileResult saved = demo_->saveState(); !saved) {
             report_.error("the module state could not be saved: " + saved.error);

@@ -30,12 +30,15 @@ public:
     void showMessage(BoxKind kind, const std::string& text) override;
     bool askYesNo(BoxKind kind, const std::string& text) override;
     bool questionUnanswered() const { return unanswered_; }
+    // Error boxes raised so far (a failed driver call, say).
+    int errorsShown() const { return errorsShown_; }
 
 private:
     CliReport& report_;
     bool yes_;
     std::istream* terminal_;
     bool unanswered_ = false;
+    int errorsShown_ = 0;
 };
 
 // What one run of the command works with: the chosen driver, the clock, the prompter and trace.

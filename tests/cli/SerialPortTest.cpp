@@ -124,7 +124,7 @@ TEST(KolvexSerialPort, APortThatIsNoConverterIsNamedAndRefused) {
         {"/dev/null", exitUnavailable, "/dev/null není sériové zařízení."},
         {folder + "/ttyUSB9", exitUnavailable, "Zařízení " + folder + "/ttyUSB9 neexistuje."},
         // Five identification requests go out and nothing comes back, not even their echo.
-        {silent.slave(), 20, "nothing came back from " + silent.slave() + ", not even the echo"},
+        {silent.slave(), 20, "note: nothing came back from " + silent.slave() + ", not even the echo"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
@@ -173,7 +173,7 @@ TEST(KolvexSerialPort, APortThatGoesAwayAfterTheSearchIsNamed) {
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.resultCode, 24);
     EXPECT_EQ(session.finish(false, cliExitStatus(outcome.resultCode)), 24);
-    EXPECT_TRUE(contains(err.str(), "Zařízení " + link + " neexistuje.")) << err.str();
+    EXPECT_TRUE(contains(err.str(), "note: Zařízení " + link + " neexistuje.")) << err.str();
 }
 
 // A real unplug as the module tool does it: the open tty fails at once, then its node is gone.
