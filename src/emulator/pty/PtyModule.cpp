@@ -52,9 +52,8 @@ std::string usage() {
            "                 and the unplug closes the terminal's master side:\n" +
            kolvex::faultNamesHelp() +
            "  --state FILE   the module's EEPROM kept in an EEPROM dump file, saved when the tool ends\n"
-           "  --unpaced      bytes come back at once, not at 9600 Bd: a loaded machine may hold this tool "
-           "up\n"
-           "                 for longer than a reply leaves free in its read window\n";
+           "  --unpaced      bytes come back at once, not at 9600 Bd (a loaded machine may hold this\n"
+           "                 tool up for longer than a reply leaves free in its read window)\n";
 }
 
 // Returns an empty text, or what was wrong.
