@@ -4,6 +4,7 @@
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
+#include "link/WireLogFormat.h"
 
 #include <cstdio>
 
@@ -71,8 +72,7 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
     , report_(report)
     , ownClock_(clock ? nullptr : std::make_unique<SystemClock>())
     , clock_(clock ? clock : ownClock_.get())
-    , prompter_(report, options.yes, terminal)
-    , start_(clock_->now()) {
+    , prompter_(report, options.yes, terminal) {
     if (options.driver == "demo") {
         demo_ = std::make_unique<DemoWorld>(*clock_, options.demo.value_or(DemoVersions{}), options.demoState,
                                             options.faults);
@@ -83,6 +83,13 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
         ownDriver_ = createConverterDriver(options.driver, options.port);
         driver_ = ownDriver_.get();
     }
+    recorder_ = std::make_unique<WireRecorder>(*clock_);
+    recordingDriver_ = std::make_unique<RecordingDriver>(*driver_, *recorder_);
+    if (options_.trace) {
+        recorder_->setListener([this](const WireEntry&, const WireLine* line) {
+            if (line) report_.terminal() << formatWireLine(*line) << "\n";
+        });
+    }
 }
 
 bool CliSession::stateCanBeSaved() {
@@ -92,8 +99,31 @@ bool CliSession::stateCanBeSaved() {
     return replaceable.ok;
 }
 
+namespace {
+
+const char* searchStateText(ConverterState state) {
+    switch (state) {
+    case ConverterState::LibraryMissing:
+        return "knihovna ovladače chybí";
+    case ConverterState::None:
+        return "převodník nenalezen";
+    case ConverterState::LineSetupFailed:
+        return "linku převodníku se nepodařilo nastavit";
+    case ConverterState::Unsupported:
+        return "nepodporovaný firmware převodníku";
+    case ConverterState::Ready:
+        return "převodník připraven";
+    }
+    return "";
+}
+
+} // namespace
+
 bool CliSession::findConverter() {
-    search_ = FindConverter(*driver_, *clock_, prompter_, true);
+    WireOperationScope scope(recorder_.get(), "Hledání převodníku");
+    search_ = FindConverter(*recordingDriver_, *clock_, prompter_, true);
+    searched_ = true;
+    scope.finish(std::nullopt, searchStateText(search_.state));
     switch (search_.state) {
     case ConverterState::Ready:
         return true;
@@ -118,24 +148,46 @@ bool CliSession::findConverter() {
 }
 
 OperationContext CliSession::context() {
-    TraceSink trace;
-    if (options_.trace) {
-        trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
-            char stamp[32];
-            std::snprintf(stamp, sizeof stamp, "%9.1f ms ", (at - start_).count() / 1000.0);
-            const char* arrow = direction == TraceDirection::Sent       ? "> "
-                                : direction == TraceDirection::Received ? "< "
-                                                                        : "x "; // late input, dropped
-            report_.terminal() << stamp << arrow << escapeBytes(bytes) << "\n";
-        };
+    std::string command;
+    for (const std::string& word : options_.command)
+        command += (command.empty() ? "" : " ") + word;
+    // The operation names itself once it runs; until then it is the command's.
+    recorder_->begin(command);
+    OperationContext context{*recordingDriver_, *clock_, prompter_, search_.description, recorder_->sink()};
+    context.recorder = recorder_.get();
+    return context;
+}
+
+void CliSession::operationFinished(const ModuleOperationOutcome& outcome) {
+    recorder_->finish(outcome.resultCode, outcome.showResult ? cliResultMessage(outcome) : std::string());
+}
+
+std::string CliSession::supportReport() const {
+    SupportReportInput input;
+    input.program = cliVersion();
+    if (!input.program.empty() && input.program.back() == '\n') input.program.pop_back();
+    input.driver = describeDriver(*driver_, search_.description);
+    if (demo_) {
+        VirtualModule& module = demo_->module();
+        input.driver += ", virtuální převodník a modul HW " + module.hwVersion() + " FW " + module.fwVersion();
+        if (!options_.demoFaults.empty()) {
+            input.driver += ", poruchy:";
+            for (const std::string& fault : options_.demoFaults)
+                input.driver += " " + escapeBytes(fault);
+        }
     }
-    return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
+    if (searched_) input.converter = search_;
+    std::tie(input.hwVersion, input.fwVersion) = recorder_->lastVersions();
+    input.entries = recorder_->entries();
+    input.createdWallMs = wallClockMs();
+    return supportReportText(input);
 }
 
 int CliSession::finish(bool moduleIdentified, int status) {
     if (moduleIdentified) {
         OperationContext end = context();
         sendEnd(end);
+        recorder_->finish(std::nullopt, {});
     }
     if (demo_) {
         if (const FileResult saved = demo_->saveState(); !saved) {

@@ -16,6 +16,17 @@ void closePort(OperationContext& context, std::unique_ptr<Port>& port) {
 
 } // namespace
 
+void nameOperation(OperationContext& context, std::string name, std::optional<Generation> generation) {
+    if (!context.recorder) return;
+    context.recorder->setName(std::move(name),
+                              generation ? "v" + std::string(hardwareVersion(*generation)) : std::string());
+}
+
+void noteIdentity(OperationContext& context, const IdentifyOutcome& identity) {
+    if (context.recorder && identity.inCommMode)
+        context.recorder->setVersions(identity.hwVersion, identity.fwVersion);
+}
+
 ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
                                           std::optional<Generation> requiredGeneration,
                                           const OperationBody& body) {
@@ -31,6 +42,7 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
     FrameExchange link(*port, context.clock, context.prompter, context.trace);
     outcome.identity = IdentifyModule(link);
     const IdentifyOutcome& identity = *outcome.identity;
+    noteIdentity(context, identity);
     if (identity.result != 0) {
         outcome.resultCode = identity.resultCode != 0 ? identity.resultCode : 20;
     } else if (requiredGeneration && identity.hwVersion != hardwareVersion(*requiredGeneration)) {
@@ -44,11 +56,13 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
 }
 
 ModuleOperationOutcome autodetect(OperationContext& context) {
+    nameOperation(context, "Autodetekce");
     return runModuleOperation(context, 0, std::nullopt,
                               [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
 }
 
 void sendEnd(OperationContext& context) {
+    nameOperation(context, "Ukončení komunikace (END)");
     std::unique_ptr<Port> port;
     if (context.converterDescription.empty() ||
         context.driver.openByDescription(context.converterDescription, port) != FtOk || !port)
