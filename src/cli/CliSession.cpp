@@ -99,31 +99,11 @@ bool CliSession::stateCanBeSaved() {
     return replaceable.ok;
 }
 
-namespace {
-
-const char* searchStateText(ConverterState state) {
-    switch (state) {
-    case ConverterState::LibraryMissing:
-        return "knihovna ovladače chybí";
-    case ConverterState::None:
-        return "převodník nenalezen";
-    case ConverterState::LineSetupFailed:
-        return "linku převodníku se nepodařilo nastavit";
-    case ConverterState::Unsupported:
-        return "nepodporovaný firmware převodníku";
-    case ConverterState::Ready:
-        return "převodník připraven";
-    }
-    return "";
-}
-
-} // namespace
-
 bool CliSession::findConverter() {
     WireOperationScope scope(recorder_.get(), "Hledání převodníku");
     search_ = FindConverter(*recordingDriver_, *clock_, prompter_, true);
     searched_ = true;
-    scope.finish(std::nullopt, searchStateText(search_.state));
+    scope.finish(std::nullopt, converterStateText(search_.state));
     switch (search_.state) {
     case ConverterState::Ready:
         return true;
