@@ -144,10 +144,12 @@ void WireLogTest::searchesCopiesAndClearsOnlyAfterAsking() {
     TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
     auto* search = log->findChild<QLineEdit*>("eSearch");
     auto* text = log->findChild<QPlainTextEdit*>("memoLines");
-    log->activateWindow();
+    QApplication::setActiveWindow(log); // the offscreen platform leaves the main window active
     QVERIFY(QTest::qWaitForWindowActive(log));
-    QTest::keyClick(log, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(search->hasFocus() || QApplication::focusWidget() == search);
+    operations(log)->setFocus();
+    QTest::keyClick(operations(log), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY2(QApplication::focusWidget() == search,
+             QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
     QTest::keyClicks(search, "HW4.0");
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(text->textCursor().selectedText(), QStringLiteral("HW4.0"));
