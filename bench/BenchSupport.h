@@ -45,8 +45,8 @@ struct Rig {
     // Begins the operation's entry in the wire log.
     OperationContext context() {
         recorder.begin("bench");
-        return OperationContext{recording, clock, prompter, converter->identity().description, recorder.sink(),
-                                &recorder};
+        return OperationContext{recording,       clock,    prompter, converter->identity().description,
+                                recorder.sink(), &recorder};
     }
 
     Clock& clock;

@@ -17,7 +17,8 @@ using Words = std::vector<std::string>;
 
 const std::set<Words> knownCommands{
     {"find"},           {"identify"},        {"config", "read"},   {"config", "write"},
-    {"config", "keys"}, {"presets", "read"}, {"presets", "write"}, {"presets", "show"}, {"report"}};
+    {"config", "keys"}, {"presets", "read"}, {"presets", "write"}, {"presets", "show"},
+    {"report"}};
 
 const std::set<std::string> commandWords{"find", "identify", "config", "read",  "write",
                                          "keys", "presets",  "show",   "report"};

@@ -149,7 +149,8 @@ std::string CliSession::supportReport() const {
     input.driver = describeDriver(*driver_, search_.description);
     if (demo_) {
         VirtualModule& module = demo_->module();
-        input.driver += ", virtuální převodník a modul HW " + module.hwVersion() + " FW " + module.fwVersion();
+        input.driver +=
+            ", virtuální převodník a modul HW " + module.hwVersion() + " FW " + module.fwVersion();
         if (!options_.demoFaults.empty()) {
             input.driver += ", poruchy:";
             for (const std::string& fault : options_.demoFaults)

@@ -88,7 +88,8 @@ std::string supportReportText(const SupportReportInput& input) {
         text += "  název: " + escapeBytes(c->shownName) + "\n";
         text += "  popis: " + escapeBytes(c->description) + "\n";
         text += "  sériové číslo: " + escapeBytes(c->serial) + "\n";
-        text += "  firmware: " + escapeBytes(c->fwVersion) + (c->fwSupported ? "" : " (nepodporovaný)") + "\n";
+        text +=
+            "  firmware: " + escapeBytes(c->fwVersion) + (c->fwSupported ? "" : " (nepodporovaný)") + "\n";
         text += "  čip: " + c->chipType + "\n";
         text += "  verze ovladače: " + c->driverVersion + "\n";
         text += "  verze knihovny: " + c->libraryVersion + "\n";

@@ -14,10 +14,10 @@ namespace kolvex {
 // What a support report holds, and nothing else from the user's machine: no environment, no paths
 // outside the program's own files, no user or host names.
 struct SupportReportInput {
-    std::string program;                            // "kolvex-konfigurator 1.0.0"
-    std::string driver;                             // the driver in use, see describeDriver()
+    std::string program;                             // "kolvex-konfigurator 1.0.0"
+    std::string driver;                              // the driver in use, see describeDriver()
     std::optional<ConverterSearchOutcome> converter; // the last search's outcome
-    std::string hwVersion;                          // the last identified module's versions
+    std::string hwVersion;                           // the last identified module's versions
     std::string fwVersion;
     std::vector<WireEntry> entries;
     std::int64_t createdWallMs = 0;

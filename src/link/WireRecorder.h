@@ -17,9 +17,9 @@ namespace kolvex {
 // One piece that went over the wire (or an event of the link, such as opening the converter).
 struct WireLine {
     TraceDirection direction = TraceDirection::Sent;
-    Clock::Duration at{};        // from the operation's start
-    std::int64_t wallMs = 0;     // wall-clock time, ms since the epoch
-    std::string bytes;           // as they went, unescaped
+    Clock::Duration at{};    // from the operation's start
+    std::int64_t wallMs = 0; // wall-clock time, ms since the epoch
+    std::string bytes;       // as they went, unescaped
 };
 
 // One operation: what it was, how it ended and every line it put on the wire.
@@ -36,7 +36,7 @@ struct WireEntry {
     std::optional<int> resultCode;
     std::string message;
     std::deque<WireLine> lines;
-    std::uint64_t firstLine = 0;   // index of lines.front() among every line the entry ever had
+    std::uint64_t firstLine = 0;    // index of lines.front() among every line the entry ever had
     std::uint64_t omittedBytes = 0; // bytes of the lines dropped to keep within the bound
     std::size_t storedBytes = 0;
 
@@ -77,7 +77,7 @@ public:
     using Listener = std::function<void(const WireEntry&, const WireLine*)>;
 
     explicit WireRecorder(Clock& clock, std::size_t maxOperations = defaultMaxOperations,
-                         std::size_t maxBytes = defaultMaxBytes);
+                          std::size_t maxBytes = defaultMaxBytes);
 
     // Starts an operation's entry; an entry still open is finished first, without a result.
     void begin(std::string name, std::string generation = {});

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -80,7 +80,8 @@ void WireLogTest::windowLogAndTraceShowTheSameLines() {
     const QStringList trace = lines(QString::fromStdString(err.str()));
     // The window's operation is one run of the trace's lines, line for line.
     const auto at = std::search(trace.begin(), trace.end(), window.begin(), window.end());
-    QVERIFY2(at != trace.end(), qPrintable(log->shownLines() + "\n----\n" + QString::fromStdString(err.str())));
+    QVERIFY2(at != trace.end(),
+             qPrintable(log->shownLines() + "\n----\n" + QString::fromStdString(err.str())));
 }
 
 void WireLogTest::oneNonModalWindowFromTheStatusBarAndCtrlL() {
@@ -218,8 +219,9 @@ void WireLogTest::reportOfAFailedUploadHoldsEveryBlockAndNothingOfTheEnvironment
     QVERIFY(text.contains("Qt: "));
     // Every block that went, up to the one no answer followed, with its number.
     for (int n = 1; n <= 25; ++n) {
-        const QString block = QStringLiteral("> \\x01%1%2").arg(escapeBytes(std::string(1, char(n))).c_str(),
-                                                               escapeBytes(std::string(1, char(255 - n))).c_str());
+        const QString block = QStringLiteral("> \\x01%1%2")
+                                  .arg(escapeBytes(std::string(1, char(n))).c_str(),
+                                       escapeBytes(std::string(1, char(255 - n))).c_str());
         QVERIFY2(text.contains(block), qPrintable(block));
     }
     QVERIFY(!text.contains("poisoned"));
@@ -260,7 +262,8 @@ void WireLogTest::reportIsNotHalfWrittenAndAsksBeforeReplacing() {
     const std::size_t before = rig.boxes.boxes.size();
     save();
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty() && rig.boxes.boxes.size() == before + 1) {
+    if (QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty() &&
+        rig.boxes.boxes.size() == before + 1) {
         QCOMPARE(rig.boxes.boxes.back().kind, BoxKind::Error);
     } else {
         QVERIFY2(geteuid() == 0, "the report went into a read-only folder"); // root writes anyway
@@ -285,9 +288,11 @@ void WireLogTest::aFloodOfGarbageStaysWithinTheBound() {
     });
     link.join();
     QVERIFY(recorder.storedBytes() <= WireRecorder::defaultMaxBytes);
-    QVERIFY(QTest::qWaitFor([&] { return operations(log)->currentItem() &&
-                                         operations(log)->currentItem()->text(3) == "ERROR#25"; },
-                            10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return operations(log)->currentItem() && operations(log)->currentItem()->text(3) == "ERROR#25";
+        },
+        10000));
     const auto entry = recorder.entry(log->selectedId());
     QVERIFY(entry);
     QVERIFY(entry->firstLine > 0); // the oldest noise went

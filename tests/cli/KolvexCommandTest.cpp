@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace kolvex;
@@ -101,12 +101,13 @@ TEST(KolvexReport, HoldsTheEnvironmentOneIdentificationAndNothingOfTheUsersMachi
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(contains(run.out, "report: " + out)) << run.out;
     const std::string text = slurp(out);
-    for (const char* part : {"Zpráva pro podporu RC Kolvex\n", "Program: kolvex ", "Qt: ", "Systém: ",
-                             "Ovladač: demo, virtuální převodník a modul HW 4.0 FW 2.3, poruchy: answer-from=3",
-                             "sériové číslo: KX000001", "verze ovladače: 2.08.12",
-                             "Poslední identifikovaný modul: HW 4.0 FW 2.3", "Hledání převodníku",
-                             "Autodetekce", "výsledek 10: Detekce RC Kolvex proběhla úspěšně.",
-                             "ms < :\\rHW4.0FW2.3\\r", "Ukončení komunikace (END)", "> END\\r"})
+    for (const char* part :
+         {"Zpráva pro podporu RC Kolvex\n", "Program: kolvex ", "Qt: ", "Systém: ",
+          "Ovladač: demo, virtuální převodník a modul HW 4.0 FW 2.3, poruchy: answer-from=3",
+          "sériové číslo: KX000001", "verze ovladače: 2.08.12",
+          "Poslední identifikovaný modul: HW 4.0 FW 2.3", "Hledání převodníku", "Autodetekce",
+          "výsledek 10: Detekce RC Kolvex proběhla úspěšně.", "ms < :\\rHW4.0FW2.3\\r",
+          "Ukončení komunikace (END)", "> END\\r"})
         EXPECT_TRUE(contains(text, part)) << part << "\n" << text;
     // Three tries before the answer: all of them are in the log.
     std::size_t tries = 0;

@@ -22,7 +22,7 @@ struct RecordedRig {
         : recorder(rig.clock)
         , recording(rig.driver, recorder) {}
     OperationContext recordedContext() {
-        OperationContext c{recording, rig.clock, rig.prompter, rig.converter->identity().description,
+        OperationContext c{recording,       rig.clock, rig.prompter, rig.converter->identity().description,
                            recorder.sink(), &recorder};
         return c;
     }
@@ -90,7 +90,8 @@ TEST(WireLog, KeepsTheLastOperationsWithinTheirNumberAndSize) {
         EXPECT_EQ(kept.back().name, "op " + std::to_string(c.operations)) << c.name;
         for (std::size_t i = 1; i < kept.size(); ++i)
             EXPECT_EQ(kept[i].id, kept[i - 1].id + 1) << c.name;
-        EXPECT_EQ(kept.back().lineCount, (c.bytesEach + WireRecorder::maxLineBytes - 1) / WireRecorder::maxLineBytes)
+        EXPECT_EQ(kept.back().lineCount,
+                  (c.bytesEach + WireRecorder::maxLineBytes - 1) / WireRecorder::maxLineBytes)
             << c.name;
     }
 }

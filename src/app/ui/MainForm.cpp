@@ -342,17 +342,18 @@ void TMainForm::sendEndAndClose() {
     endSent_ = true;
     closePending_ = true;
     beginOperation();
-    auto context = std::make_shared<OperationContext>(OperationContext{
-        *recordingDriver_, clock_, *linkPrompter_, converterDescription_, recorder_->sink(), recorder_.get()});
+    auto context = std::make_shared<OperationContext>(OperationContext{*recordingDriver_, clock_,
+                                                                       *linkPrompter_, converterDescription_,
+                                                                       recorder_->sink(), recorder_.get()});
     runner_->post(
         [context, recorder = recorder_.get()] {
             WireOperationScope scope(recorder, "Ukončení komunikace (END)");
             sendEnd(*context);
         },
-                  [this] {
-                      QApplication::restoreOverrideCursor();
-                      finishOperation();
-                  });
+        [this] {
+            QApplication::restoreOverrideCursor();
+            finishOperation();
+        });
 }
 
 // ---- operations ----
@@ -379,8 +380,9 @@ void TMainForm::finishOperation() {
 bool TMainForm::startModuleOperation(Work work, Apply apply) {
     if (running_) return false;
     beginOperation();
-    auto context = std::make_shared<OperationContext>(OperationContext{
-        *recordingDriver_, clock_, *linkPrompter_, converterDescription_, recorder_->sink(), recorder_.get()});
+    auto context = std::make_shared<OperationContext>(OperationContext{*recordingDriver_, clock_,
+                                                                       *linkPrompter_, converterDescription_,
+                                                                       recorder_->sink(), recorder_.get()});
     auto outcome = std::make_shared<ModuleOperationOutcome>();
     // The page the operation was started from, whichever one is shown when it ends.
     const std::optional<Generation> page = selectedGeneration();
@@ -398,19 +400,19 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
             if (outcome->writeUnconfirmed) message += unconfirmedWriteNote;
             scope.finish(outcome->resultCode, message);
         },
-                  [this, outcome, page, apply = std::move(apply)] {
-                      QApplication::restoreOverrideCursor();
-                      if (outcome->identity) applyIdentity(*outcome->identity);
-                      if (apply) apply(*outcome);
-                      if (outcome->showResult) {
-                          ResultMessage message = resultMessage(outcome->resultCode, page);
-                          // The frame went out but its answer was lost: the module may hold the data.
-                          if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
-                          boxes_->showMessage(message.kind, message.text);
-                      }
-                      if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
-                      finishOperation();
-                  });
+        [this, outcome, page, apply = std::move(apply)] {
+            QApplication::restoreOverrideCursor();
+            if (outcome->identity) applyIdentity(*outcome->identity);
+            if (apply) apply(*outcome);
+            if (outcome->showResult) {
+                ResultMessage message = resultMessage(outcome->resultCode, page);
+                // The frame went out but its answer was lost: the module may hold the data.
+                if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
+                boxes_->showMessage(message.kind, message.text);
+            }
+            if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
+            finishOperation();
+        });
     return true;
 }
 
@@ -559,7 +561,8 @@ void TMainForm::btnAutodetekce30Click() {
 
 TWireLogForm* TMainForm::btnWireLogClick() {
     if (!wireLog_) {
-        wireLog_ = new TWireLogForm(*recorder_, *wireFeed_, *boxes_, [this] { return supportReport(); }, this);
+        wireLog_ = new TWireLogForm(
+            *recorder_, *wireFeed_, *boxes_, [this] { return supportReport(); }, this);
         wireLog_->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     wireLog_->show();

@@ -3,19 +3,19 @@
 #include "app/ui/MainForm.h"
 #include "app/ui/WireLogForm.h"
 #include "examples/ui/TView30Form.h"
-#include "pagekit/ui/PageWidgets.h"
 #include "examples/ui/TView40Form.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "simulation/ui/PlaybackDriver.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace kolvex {
 

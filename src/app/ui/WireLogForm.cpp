@@ -203,8 +203,8 @@ void TWireLogForm::refreshList() {
         item->setText(GenerationColumn, q(entry.generation));
         item->setText(ResultColumn, q(formatResult(entry)));
         item->setToolTip(NameColumn, q(formatEntryHeader(entry)));
-        item->setForeground(ResultColumn,
-                            entry.resultCode && *entry.resultCode >= 20 ? QBrush(QColor(200, 0, 0)) : QBrush());
+        item->setForeground(
+            ResultColumn, entry.resultCode && *entry.resultCode >= 20 ? QBrush(QColor(200, 0, 0)) : QBrush());
         newest = item;
     }
     if (follow && newest && list_->currentItem() != newest) {
@@ -286,7 +286,8 @@ void TWireLogForm::btnSaveClick() {
     }
     if (path.isEmpty()) return;
     if (QFileInfo(path).isDir()) {
-        boxes_.showMessage(BoxKind::Error, "\"" + path.toStdString() + "\" je složka, zprávu do ní nelze uložit !!!");
+        boxes_.showMessage(BoxKind::Error,
+                           "\"" + path.toStdString() + "\" je složka, zprávu do ní nelze uložit !!!");
         return;
     }
     if (QFileInfo::exists(path) && !boxes_.askYesNo(BoxKind::Warning, replaceQuestion(path))) return;
