@@ -93,9 +93,9 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     list_->setHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Operace"), QStringLiteral("Generace"),
                             QStringLiteral("Výsledek")});
     list_->header()->setStretchLastSection(true);
-    list_->setColumnWidth(TimeColumn, 95);
-    list_->setColumnWidth(NameColumn, 170);
-    list_->setColumnWidth(GenerationColumn, 70);
+    list_->setColumnWidth(TimeColumn, 70);
+    list_->setColumnWidth(NameColumn, 160);
+    list_->setColumnWidth(GenerationColumn, 65);
 
     lines_ = new QPlainTextEdit(this);
     lines_->setObjectName(QStringLiteral("memoLines"));
@@ -109,7 +109,7 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     splitter->addWidget(list_);
     splitter->addWidget(lines_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({380, 580});
+    splitter->setSizes({400, 560});
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("eSearch"));
