@@ -29,7 +29,7 @@ namespace kolvex {
 
 namespace {
 
-constexpr int batchMs = 50;          // lines arriving within this time are shown together
+constexpr int batchMs = 200;         // lines arriving within this time are shown together
 constexpr int maxShownLines = 60000; // the view drops its oldest lines beyond this
 
 constexpr const char* clearQuestion = "Opravdu chcete vymazat celý záznam komunikace ?";
@@ -202,7 +202,9 @@ void TWireLogForm::refreshList() {
         item->setText(NameColumn, q(entry.name));
         item->setText(GenerationColumn, q(entry.generation));
         item->setText(ResultColumn, q(formatResult(entry)));
-        item->setToolTip(NameColumn, q(formatEntryHeader(entry)));
+        // The header's duration grows with every line: the tip is set once the operation is over.
+        if (!entry.running || item->toolTip(NameColumn).isEmpty())
+            item->setToolTip(NameColumn, q(formatEntryHeader(entry)));
         item->setForeground(
             ResultColumn, entry.resultCode && *entry.resultCode >= 20 ? QBrush(QColor(200, 0, 0)) : QBrush());
         newest = item;
