@@ -38,22 +38,23 @@ ServiceReadResult runServiceRead(OperationContext& context, Generation generatio
     return result;
 }
 
+std::uint8_t serviceWriteExchange(FrameExchange& link, std::string_view frame) {
+    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+    std::string reply = link.readReply();
+    if (reply.empty()) return noDataFromConverter;
+    if (reply.find("OK") == std::string::npos)
+        return judgeWriteReply(serviceWriteTokens, reply, eepromWritten);
+    if (!link.sendText(frame)) return transferToConverterFailed;
+    const std::uint8_t code = judgeWriteReply(serviceWriteTokens, link.readReply(), eepromWritten);
+    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+    return code;
+}
+
 ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
                                        std::string_view frame) {
     return runModuleOperation(
-        context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome&) {
-            if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
-            std::string reply = link.readReply();
-            if (reply.empty()) return noDataFromConverter;
-            if (reply.find("OK") != std::string::npos) {
-                if (!link.sendText(frame)) return transferToConverterFailed;
-                reply = link.readReply();
-                const std::uint8_t code = judgeWriteReply(generation, reply, eepromWritten);
-                if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
-                return code;
-            }
-            return judgeWriteReply(generation, reply, eepromWritten);
-        });
+        context, converterOpenFailed, generation,
+        [&](FrameExchange& link, const IdentifyOutcome&) { return serviceWriteExchange(link, frame); });
 }
 
 } // namespace kolvex

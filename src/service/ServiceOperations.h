@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/ConfigurationLayout.h"
 #include "link/Generation.h"
 #include "link/ModuleOperation.h"
 #include "service/EepromTable.h"
@@ -23,8 +24,14 @@ struct ServiceReadResult {
 // raises the repair question (code 9 when repaired, else 5).
 ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table);
 
-// "Service write": "WRITE" CR, the frame only after an answer holding "OK", the answer judged with
-// the generation's tokens (6 when written).
+// The module answers the service write with these tokens whatever its generation.
+inline constexpr WriteTokens serviceWriteTokens{"ERVER", "ERCRC", "OKWRT"};
+
+// The service write's exchange inside an identified operation: "WRITE" CR, the frame only after an
+// answer holding "OK", the answer judged with serviceWriteTokens (6 when written).
+std::uint8_t serviceWriteExchange(FrameExchange& link, std::string_view frame);
+
+// "Service write": the exchange above on a module of the generation (30 for another).
 ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
                                        std::string_view frame);
 
