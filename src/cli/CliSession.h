@@ -18,6 +18,15 @@ namespace kolvex {
 // module may hold the data.
 std::string cliResultMessage(const ModuleOperationOutcome& outcome);
 
+class CliSession;
+
+// Ends a command around one module operation: a request the command refused after the
+// identification (requestRefusedCode) exits 64 with refusal as the message; a write the module
+// confirmed but that reads back otherwise (verifyMismatchCode) carries successCode and exits 65; any
+// other code is the operation's closing message and its exit status.
+int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal,
+                    std::uint8_t successCode);
+
 // Boxes raised midway print on standard error and go into the report. A question is answered "Ano"
 // with --yes, asked on the terminal where there is one, and otherwise answered "Ne" and remembered,
 // so that the command ends with exitQuestionUnanswered.

@@ -14,14 +14,19 @@ namespace {
 constexpr std::uint8_t eepromRead = 5;
 constexpr std::uint8_t eepromWritten = 6;
 constexpr std::uint8_t tableRepaired = 9;
+constexpr std::uint8_t unsupportedHardware = 30;
 
 } // namespace
 
-ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table) {
+ServiceReadResult runServiceRead(OperationContext& context, std::optional<Generation> generation,
+                                 EepromTable table) {
     ServiceReadResult result;
     result.operation = runModuleOperation(
         context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome& identity) {
-            const DecodedImage decoded = readModuleImage(link, identity, generation);
+            const auto read = generation ? generation : generationFromHardware(identity.hwVersion);
+            if (!read) return unsupportedHardware;
+            result.generation = read;
+            const DecodedImage decoded = readModuleImage(link, identity, *read);
             if (!decoded.accepted()) return decoded.resultCode;
             table.fillFromImage(decoded.image);
             result.markerReference = decoded.markerReference;

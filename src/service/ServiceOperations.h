@@ -15,14 +15,17 @@ inline constexpr std::string_view markerDamagedQuestion =
 
 struct ServiceReadResult {
     ModuleOperationOutcome operation;
-    std::optional<EepromTable> table; // set when the read was accepted (codes 5 and 9)
+    std::optional<Generation> generation; // the table's: the page's, or the identified module's
+    std::optional<EepromTable> table;     // set when the read was accepted (codes 5 and 9)
     std::uint8_t markerReference = 0;
 };
 
 // "Service read": the READ of the generation, the accepted addresses put into a copy of table (the
 // cells the reply does not reach keep their text), then the data-area marker check; a damaged marker
-// raises the repair question (code 9 when repaired, else 5).
-ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table);
+// raises the repair question (code 9 when repaired, else 5). Without a generation it is the
+// identified module's (30 for hardware no page supports).
+ServiceReadResult runServiceRead(OperationContext& context, std::optional<Generation> generation,
+                                 EepromTable table);
 
 // The module answers the service write with these tokens whatever its generation.
 inline constexpr WriteTokens serviceWriteTokens{"ERVER", "ERCRC", "OKWRT"};

@@ -97,10 +97,14 @@ TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
     const CliRun missingJson = runCli({"find", "--driver", "d2xx", "--json"});
     unsetenv("KOLVEX_D2XX_LIBRARY");
     EXPECT_EQ(missing.status, 69);
-    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\""));
+    // The library this system looked for, not the Windows one.
+    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"/nonexistent/libftd2xx.so\""))
+        << missing.err;
     EXPECT_EQ(missingJson.status, 69);
     EXPECT_EQ(missingJson.json()["status"].toInt(), 69) << missingJson.out;
-    EXPECT_TRUE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
+    EXPECT_TRUE(missingJson.json()["message"].toString().contains("/nonexistent/libftd2xx.so"))
+        << missingJson.out;
+    EXPECT_FALSE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
 }
 
 TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
@@ -112,7 +116,16 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
     const std::vector<Case> cases{
         {{}, "no command"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
-        {{"config"}, "unknown command \"config\""},
+        {{"config"}, "kolvex config needs a subcommand: read, write or keys"},
+        {{"eeprom"}, "kolvex eeprom needs a subcommand: read or write"},
+        {{"firmware", "flash"}, "unknown command \"firmware flash\"; kolvex firmware takes info or upload"},
+        {{"identify", "now"}, "unexpected argument \"now\" after kolvex identify"},
+        {{"config", "write", "a.ini", "b.ini", "--demo"}, "unexpected argument \"b.ini\""},
+        {{"eeprom", "write", "--demo"}, "eeprom write needs an EEPROM dump file"},
+        {{"firmware", "upload"}, "firmware upload needs a firmware file"},
+        {{"eeprom", "read", "--verify"}, "--verify is only for config write, presets write and eeprom write"},
+        {{"config", "read", "--out", "x"}, "--out is only for presets read and eeprom read"},
+        {{"identify", "--trace=1"}, "--trace takes no value"},
         {{"find", "--bogus"}, "unknown option --bogus"},
         {{"find", "--driver", "usb"}, "unknown driver \"usb\""},
         {{"find", "--driver"}, "--driver needs"},

@@ -157,7 +157,11 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         {{"presets", "write", "--demo", "--set", "ChB3=2"}, 64, "must be 0 or 1"},
         {{"presets", "write", "--demo-state", state, "--set", "TimeAxe=7"},
          64,
+         "the value 7 of TimeAxe is not on the 5 ms step (5..500 in steps of 5)"},
+        {{"presets", "write", "--demo-state", state, "--set", "TimeAxe=505"},
+         64,
          "outside its range 5..500 in steps of 5"},
+        {{"presets", "write", "--demo-state", state, "--set", "PWM_Min=15"}, 64, "not on the 10 % step"},
         {{"presets", "write", "--demo-state", state, "--set", "PWM_Min=50", "--set", "PWM_Max=50"},
          64,
          "at least 10 below"},
@@ -166,7 +170,7 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         {{"presets", "write", noise, "--demo-state", state}, 64, "Neplatná verze souboru"},
         {{"presets", "write", folder.path("none.r40"), "--demo"}, 64, "nebyl nenalezen"},
         {{"presets", "write", "--demo=3.0/5.1", "--set", "PWM=1"}, 64, "only on v4.0"},
-        {{"presets", "write", "--demo=5.0/1.2", "--effect", "Heli"}, 64, "is not one of v5.0"},
+        {{"presets", "write", "--demo=5.0/1.2", "--effect", "Heli"}, 64, "the effects of v5.0 are:\n  "},
         {{"presets", "show"}, 64, "needs a preset file"},
         {{"presets", "read", "--demo", "--effect", "Heli"}, 64, "only for presets write"},
     };
@@ -289,9 +293,14 @@ TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
     for (const char* pair : {"Program=0", "Initialization=1", "InitFlash=1", "FailSafe=1", "CornerSpeed=1",
                              "DelayWinkers=0", "ConfTrans=1", "Reverse=0", "Neutral=2"})
         args.insert(args.end(), {"--set", pair});
+    // Refused once the module is known, before anything is written.
+    args.push_back("--trace");
     const CliRun old = runCli(args);
-    EXPECT_EQ(old.status, 65);
-    EXPECT_NE(old.err.find("reading it back failed with result code 31"), std::string::npos) << old.err;
+    EXPECT_EQ(old.status, 64);
+    EXPECT_NE(old.err.find("--verify cannot be kept: RC Kolvex v3.0 with firmware 4.9 cannot be read back"),
+              std::string::npos)
+        << old.err;
+    EXPECT_EQ(old.err.find("> WRITE"), std::string::npos) << old.err;
     const CliRun refused = runCli({"config", "read", "--demo", "--verify"});
     EXPECT_EQ(refused.status, 64);
 }
