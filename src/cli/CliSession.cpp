@@ -53,9 +53,10 @@ std::string libraryMissingText() {
 
 } // namespace
 
-std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
-    const auto generation =
-        outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
+std::string cliResultMessage(const ModuleOperationOutcome& outcome, std::optional<Generation> page) {
+    const auto generation = page               ? page
+                            : outcome.identity ? generationFromHardware(outcome.identity->hwVersion)
+                                               : std::nullopt;
     std::string text = resultMessage(outcome.resultCode, generation).text;
     if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
     if (outcome.writeUnconfirmed) text += unconfirmedWriteNote;
@@ -63,7 +64,7 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
 }
 
 int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal,
-                    std::uint8_t successCode) {
+                    std::uint8_t successCode, std::optional<Generation> page) {
     CliReport& report = session.report();
     const bool identified = outcome.identity && outcome.identity->inCommMode;
     if (outcome.resultCode == requestRefusedCode) {
@@ -75,12 +76,12 @@ int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, 
         ModuleOperationOutcome written = outcome;
         written.resultCode = successCode;
         report.resultCode(successCode);
-        report.message(cliResultMessage(written));
+        report.message(cliResultMessage(written, page));
         report.error(refusal);
         return session.finish(identified, exitVerifyMismatch);
     }
     report.resultCode(outcome.resultCode);
-    report.message(cliResultMessage(outcome));
+    report.message(cliResultMessage(outcome, page));
     return session.finish(identified, cliExitStatus(outcome.resultCode));
 }
 

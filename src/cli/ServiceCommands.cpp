@@ -43,13 +43,15 @@ void printTable(std::ostream& out, const EepromTable& table) {
         out << " " << hexPair(static_cast<unsigned>(c));
     out << "\n";
     for (int row = 0; row < EepromTable::columns; ++row) {
-        out << hexPair(static_cast<unsigned>(row * EepromTable::columns));
+        std::string line = hexPair(static_cast<unsigned>(row * EepromTable::columns));
         for (int c = 0; c < EepromTable::columns; ++c) {
             std::string cell = escapeBytes(table.cell(row * EepromTable::columns + c));
             cell.resize(std::max<std::size_t>(cell.size(), 2), ' ');
-            out << " " << cell;
+            line += " " + cell;
         }
-        out << "\n";
+        // Cells the module did not send stay blank, as on the page.
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
     }
 }
 
@@ -168,7 +170,7 @@ int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, s
             refusal = verifyWrite(link, identity, *generation, sent);
             return refusal.empty() ? code : verifyMismatchCode;
         });
-    return finishOperation(session, outcome, refusal, eepromWritten);
+    return finishOperation(session, outcome, refusal, eepromWritten, generation);
 }
 
 // ---- firmware ----
@@ -276,7 +278,7 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
         return session.finish(false, exitUnavailable);
     }
     report.resultCode(outcome.operation.resultCode);
-    report.message(cliResultMessage(outcome.operation));
+    report.message(cliResultMessage(outcome.operation, Generation::V40));
     return session.finish(false, cliExitStatus(outcome.operation.resultCode));
 }
 

@@ -59,8 +59,8 @@ void UploadProgress::update(std::size_t transferred) {
     if (tenth <= lastTenth_) return;
     lastTenth_ = tenth;
     const std::size_t block = (transferred + FirmwareImage::blockSize - 1) / FirmwareImage::blockSize;
-    err_ << "firmware upload: " << 10 * tenth << " %, " << transferred << " of " << total_ << " bytes, block "
-         << block << " of " << blocks_ << "\n"
+    err_ << "firmware upload: " << 100 * transferred / total_ << " %, " << transferred << " of " << total_
+         << " bytes, block " << block << " of " << blocks_ << "\n"
          << std::flush;
 }
 
