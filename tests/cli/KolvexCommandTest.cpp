@@ -79,6 +79,26 @@ TEST(KolvexIdentify, ResultsOnStandardOutputAndTheMessageOnStandardError) {
     }
 }
 
+TEST(KolvexIdentify, AModuleNoPageSupportsIsIdentifiedWithANoteOnWhatRefusesIt) {
+    const CliRun run = runCli({"identify", "--demo", "6.0/1.0", "--json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.json()["resultCode"].toInt(), 10);
+    const QJsonArray notes = run.json()["notes"].toArray();
+    ASSERT_EQ(notes.size(), 1) << run.out;
+    EXPECT_TRUE(notes[0].toString().contains("no page of this program supports RC Kolvex hardware \"6.0\""))
+        << run.out;
+    EXPECT_TRUE(notes[0].toString().contains("firmware upload refuse it (ERROR#30)")) << run.out;
+    EXPECT_TRUE(runCli({"identify", "--demo", "4.0/2.5", "--json"}).json()["notes"].toArray().isEmpty());
+}
+
+TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
+    // The converter goes while the module is asked: its driver's error boxes are failures.
+    const CliRun run = runCli({"identify", "--demo-fault", "unplug@150"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(contains(run.err, "kolvex: Chyba: ")) << run.err;
+    EXPECT_FALSE(contains(run.err, "note: Chyba")) << run.err;
+}
+
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
     const CliRun run = runCli({"identify", "--demo", "4.0/2.3", "--trace"});
     EXPECT_TRUE(contains(run.err, "    101.0 ms > :\\r")) << run.err;
@@ -475,6 +495,9 @@ TEST(KolvexPort, TheSerialDriverTakesAnyTty) {
     const int status = runKolvex({"identify", "--port", module.slave()}, out, err);
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(contains(out.str(), "hardware: 4.0\nfirmware: \\x1B[2\n")) << out.str();
+    // The outcome stays; a note says what follows from the malformed version.
+    EXPECT_TRUE(contains(err.str(), "kolvex: note: the firmware version \"\\x1B[2\" is no version number"))
+        << err.str();
 }
 
 TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {
