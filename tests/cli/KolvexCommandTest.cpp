@@ -242,6 +242,51 @@ TEST(KolvexOutput, AResultThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(runKolvex({"--version"}, out, err, &clock), 74);
 }
 
+TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
+    const CliRun help = runCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* item : {"find",
+                             "identify",
+                             "config read",
+                             "config write",
+                             "config keys",
+                             "presets read",
+                             "presets write",
+                             "presets show",
+                             "eeprom read",
+                             "eeprom write",
+                             "firmware info",
+                             "firmware upload",
+                             "--demo",
+                             "--demo-state",
+                             "--demo-fault",
+                             "--driver",
+                             "--port",
+                             "--set",
+                             "--out",
+                             "--effect",
+                             "--verify",
+                             "--yes",
+                             "--trace",
+                             "--json",
+                             "--version",
+                             "--help",
+                             "--option=VALUE",
+                             "KOLVEX_D2XX_LIBRARY",
+                             "KOLVEX_SERIAL_PORT",
+                             "130"})
+        EXPECT_TRUE(contains(help.out, item)) << item;
+    // Each fault once, another name beside it.
+    const std::string storm = "every block is NAKed";
+    EXPECT_EQ(help.out.find(storm), help.out.rfind(storm));
+    EXPECT_TRUE(contains(help.out, "(also nak-storm)"));
+    // The = forms work for every option that takes a value.
+    EXPECT_EQ(runCli({"presets", "write", "--demo=5.0/1.2", "--effect=50 / 0", "--set=TimeAxe=250", "--yes"})
+                  .status,
+              0);
+    EXPECT_EQ(runCli({"config", "read", "--driver=demo", "--demo-fault=badsum"}).status, 21);
+}
+
 TEST(KolvexOutput, VersionAndKeys) {
     const CliRun version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
