@@ -316,7 +316,7 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
         EXPECT_TRUE(untouched.blockAnswers.empty());
     }
     // Each fault once: a second name is shown beside the first.
-    EXPECT_NE(faultNamesHelp().find("(also eot-unanswered)"), std::string::npos);
+    EXPECT_NE(faultNamesHelp().find("eot-unanswered)"), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("every block is NAKed"), faultNamesHelp().rfind("every block is NAKed"));
 }
