@@ -82,12 +82,6 @@ std::string demoValueError(const std::string& value) {
 
 } // namespace
 
-std::vector<std::string> subcommandsOf(const std::string& word) {
-    for (const auto& [group, subcommands] : commandGroups)
-        if (group == word) return subcommands;
-    return {};
-}
-
 std::string cliVersion() {
     return std::string("kolvex ") + KOLVEX_VERSION + "\n";
 }

@@ -45,9 +45,6 @@ struct CliParse {
 
 CliParse parseCliOptions(const std::vector<std::string>& args);
 
-// The subcommands of a command word that takes one ("config": read, write, keys); empty otherwise.
-std::vector<std::string> subcommandsOf(const std::string& word);
-
 std::string cliUsage();
 std::string cliVersion();
 
