@@ -128,7 +128,7 @@ void ServiceWireTest::firmwareUploadSendsThePagesBlocks() {
     };
     std::unique_ptr<QWidget> widget(createFirmwarePage(host, nullptr));
     auto* page = qobject_cast<FirmwarePage*>(widget.get());
-    page->setFileChooser([&file](const QString&) { return file; });
+    page->setFileChooser([&file](const QString&, const QString&) { return file; });
     page->btnOpenFwClick();
     host.prompter().answers.push_back(true);
     page->btnWriteFwClick();
