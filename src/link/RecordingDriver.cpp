@@ -30,6 +30,7 @@ public:
         return inner_->read(buffer, count, got);
     }
     FtStatus getDriverVersion(std::uint32_t& version) override { return inner_->getDriverVersion(version); }
+    bool present() override { return inner_->present(); }
     FtStatus close() override {
         const FtStatus status = inner_->close();
         if (!closed_)

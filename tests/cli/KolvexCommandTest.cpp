@@ -173,7 +173,8 @@ TEST(KolvexReport, AsksBeforeReplacingAndLeavesNothingHalfWritten) {
     EXPECT_FALSE(fs::exists(files.path("no")));
     const CliRun wrongPlace = runCli({"identify", "--demo", "--out", kept});
     EXPECT_EQ(wrongPlace.status, 64);
-    EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read and report")) << wrongPlace.err;
+    EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read, eeprom read and report"))
+        << wrongPlace.err;
 }
 
 TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
@@ -214,7 +215,7 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
         {{"eeprom", "write", "--demo"}, "eeprom write needs an EEPROM dump file"},
         {{"firmware", "upload"}, "firmware upload needs a firmware file"},
         {{"eeprom", "read", "--verify"}, "--verify is only for config write, presets write and eeprom write"},
-        {{"config", "read", "--out", "x"}, "--out is only for presets read and eeprom read"},
+        {{"config", "read", "--out", "x"}, "--out is only for presets read, eeprom read and report"},
         {{"identify", "--trace=1"}, "--trace takes no value"},
         {{"find", "--bogus"}, "unknown option --bogus"},
         {{"find", "--driver", "usb"}, "unknown driver \"usb\""},
