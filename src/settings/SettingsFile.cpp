@@ -123,6 +123,7 @@ void IniText::indexLines(std::size_t first) {
 }
 
 void IniText::shiftIndex(std::size_t position) {
+    if (position + 1 == lines_.size()) return; // the new last line: nothing indexed comes after it
     const auto shift = [position](std::size_t& line) {
         if (line >= position) ++line;
     };
