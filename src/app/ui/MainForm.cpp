@@ -363,6 +363,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     runner_->post([context, outcome, work = std::move(work)] { *outcome = work(*context); },
                   [this, outcome, page, apply = std::move(apply)] {
                       QApplication::restoreOverrideCursor();
+                      lastResultCode_ = outcome->resultCode;
                       if (outcome->identity) applyIdentity(*outcome->identity);
                       if (apply) apply(*outcome);
                       if (outcome->showResult) {
