@@ -84,7 +84,7 @@ TEST(CrashOnlyFiles, KolvexKilledAtRandomMomentsLeavesOldOrNewFiles) {
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     const auto write = with(demo, {"--yes", "config", "write", "--set", "Initialization=0"});
-    const auto read = with(demo, {"presets", "read", "--out", "read.r40"});
+    const auto read = with(demo, {"--yes", "presets", "read", "--out", "read.r40"});
 
     // The files before (a state, an --out file of other content) and what whole runs make of them.
     const fs::path setup = root / "setup";
@@ -106,11 +106,11 @@ TEST(CrashOnlyFiles, KolvexKilledAtRandomMomentsLeavesOldOrNewFiles) {
     ASSERT_NE(oldState, newState);
     ASSERT_EQ(newOut.size(), 1771u);
 
-    // 50 runs, ten at a time, each killed at a random moment of its run: half anywhere in it, half in
+    // 50 runs, 25 at a time, each killed at a random moment of its run: half anywhere in it, half in
     // its last tenth, where the files are written.
     std::mt19937 random(std::random_device{}());
     constexpr int runs = 50;
-    constexpr int together = 10;
+    constexpr int together = 25;
     int killedEarly = 0;
     for (int batch = 0; batch < runs; batch += together) {
         struct Run {
@@ -137,8 +137,10 @@ TEST(CrashOnlyFiles, KolvexKilledAtRandomMomentsLeavesOldOrNewFiles) {
             std::this_thread::sleep_until(run.killAt);
             ::kill(run.pid, SIGKILL);
         }
-        for (Run& run : running) {
+        for (Run& run : running)
             if (waitFor(run.pid) == -1) ++killedEarly;
+        std::vector<pid_t> later;
+        for (Run& run : running) {
             const std::string where =
                 run.folder.filename().string() + (run.writes ? " (config write)" : " (presets read)");
             const std::string state = slurp(run.folder / "module.e40");
@@ -149,8 +151,10 @@ TEST(CrashOnlyFiles, KolvexKilledAtRandomMomentsLeavesOldOrNewFiles) {
                 << where << ": " << out.size() << " bytes";
             EXPECT_EQ(entries(run.folder), (std::set<std::string>{"module.e40", "read.r40"})) << where;
             // A later run on the same files goes through.
-            EXPECT_EQ(runKolvexIn(run.folder, run.writes ? write : read), 0) << where;
+            later.push_back(startKolvex(run.folder, run.writes ? write : read));
         }
+        for (std::size_t k = 0; k < later.size(); ++k)
+            EXPECT_EQ(waitFor(later[k]), 0) << running[k].folder.filename().string() << ": a later run";
     }
     // Most of the moments fall inside the runs (the rest show the files a whole run leaves).
     EXPECT_GT(killedEarly, runs / 2);
