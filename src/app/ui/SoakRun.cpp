@@ -62,10 +62,8 @@ std::set<int> codesFor(const SoakOperation& op, std::string_view fault) {
     const int ok = op.success;
     if (fault.empty()) return {ok};
     if (fault == "silent" || fault == "garbage") return {20};
-    // Each answer comes one request late: the identification still passes, nothing after it does. On
-    // the real clock a read may end between two late answers ("...FW2.5" then "HW4"), which reads as
-    // an unsupported hardware version.
-    if (fault == "late") return op.kind == Kind::Identify ? std::set<int>{10, 30} : std::set<int>{22, 23, 30};
+    // Each answer comes one request late: the identification still passes, nothing after it does.
+    if (fault == "late") return op.kind == Kind::Identify ? std::set<int>{10} : std::set<int>{22, 23};
     if (fault == "badsum") return op.kind == Kind::Read ? std::set<int>{21} : std::set<int>{ok};
     if (fault.starts_with("unplug")) return {ok, 20, 22, 23, 24};
     if (fault == "nakstorm") return op.kind == Kind::Firmware ? std::set<int>{25} : std::set<int>{ok};
