@@ -317,8 +317,8 @@ int SoakRun::run() {
                 warmOperations = operations_;
             }
         }
-        const SoakOperation& op =
-            soakOperations[static_cast<std::size_t>(operations_) % soakOperations.size()];
+        // Picked at random: in turn, every third would always land on the same two operations.
+        const SoakOperation& op = soakOperations[random_() % soakOperations.size()];
         std::string fault;
         ModuleFaults moduleFaults;
         if (operations_ % 3 == 2) {
