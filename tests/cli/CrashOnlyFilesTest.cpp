@@ -36,11 +36,20 @@ void spit(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-std::set<std::string> entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
+// What the folder holds besides the files named: a save's temporary file may be left by a kill in
+// the microseconds between its link to a name and its rename (NAME.XXXXXX, which nothing reads and
+// every later save avoids), anything else may not.
+std::set<std::string> strayFiles(const fs::path& folder, const std::set<std::string>& names) {
+    std::set<std::string> stray;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (names.contains(name)) continue;
+        const auto dot = name.rfind('.');
+        const bool temporary =
+            dot != std::string::npos && name.size() - dot == 7 && names.contains(name.substr(0, dot));
+        if (!temporary) stray.insert(name);
+    }
+    return stray;
 }
 
 // kolvex with args in folder, its output thrown away.
@@ -149,7 +158,7 @@ TEST(CrashOnlyFiles, KolvexKilledAtRandomMomentsLeavesOldOrNewFiles) {
             const std::string out = slurp(run.folder / "read.r40");
             EXPECT_TRUE(out == oldOut || (!run.writes && out == newOut))
                 << where << ": " << out.size() << " bytes";
-            EXPECT_EQ(entries(run.folder), (std::set<std::string>{"module.e40", "read.r40"})) << where;
+            EXPECT_TRUE(strayFiles(run.folder, {"module.e40", "read.r40"}).empty()) << where;
             // A later run on the same files goes through.
             later.push_back(startKolvex(run.folder, run.writes ? write : read));
         }
@@ -190,7 +199,7 @@ TEST(CrashOnlyFiles, SettingsWriterKilledAtRandomMomentsLeavesOldOrNewFile) {
         const std::string text = slurp(path.toStdString());
         EXPECT_TRUE(text == texts[0] || text == texts[1])
             << "moment " << moment << ": " << text.size() << " bytes";
-        EXPECT_EQ(entries(folder.toStdString()), std::set<std::string>{name}) << "moment " << moment;
+        EXPECT_TRUE(strayFiles(folder.toStdString(), {name}).empty()) << "moment " << moment;
         // A later load reads it whole.
         IniText loaded;
         EXPECT_TRUE(readIniFile(path, loaded));
