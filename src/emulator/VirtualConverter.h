@@ -44,6 +44,8 @@ public:
     void setModule(std::shared_ptr<VirtualModule> module);
 
     void setEcho(bool on);
+    // Time a byte takes on the line; zero delivers at once.
+    void setByteTime(Clock::Duration perByte);
     bool plugged() const;
     void plug();
     void unplug();
@@ -53,6 +55,9 @@ public:
     LineSettings lineSettings() const;
     bool isOpen() const;
     int openCount() const;
+    // Calls on an open handle refused because the converter was not there: a program that sees the
+    // first such failure for what it is makes no second one.
+    int callsWhileUnplugged() const;
 
     // A handle for one open; fails (status 2) while unplugged or already open.
     FtStatus open(std::unique_ptr<Port>& port);
@@ -67,12 +72,16 @@ public:
     FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got);
     FtStatus close();
 
+    // When the next byte still on its way reaches the reader; nothing when none is.
+    std::optional<Clock::Duration> nextArrival() const;
+
 private:
     struct Arrival {
         Clock::Duration at;
         std::uint8_t byte;
     };
     bool presentLocked() const;
+    FtStatus refuseWhileUnplugged();
     std::size_t arrivedLocked(Clock::Duration now) const;
 
     Clock& clock_;
@@ -83,10 +92,12 @@ private:
     Clock::Duration lineFreeAt_{0};
     LineSettings settings_;
     bool echo_ = true;
+    Clock::Duration byteTime_ = byteTime;
     bool plugged_ = true;
     std::optional<Clock::Duration> unplugAt_;
     bool open_ = false;
     int openCount_ = 0;
+    int callsWhileUnplugged_ = 0;
 };
 
 // The device list of the virtual world: any number of converters, of which only the plugged ones

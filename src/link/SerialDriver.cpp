@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -254,6 +255,14 @@ public:
         return FtOk;
     }
 
+    // A tty whose device went away (or a pseudo-terminal whose other side closed) is hung up.
+    bool present() override {
+        if (fd_ < 0) return true;
+        pollfd entry{fd_, 0, 0};
+        if (::poll(&entry, 1, 0) < 0) return true;
+        return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    }
+
     FtStatus close() override {
         if (fd_ < 0) return FtInvalidHandle;
         // The exclusive flag outlives the descriptor on a tty that stays open elsewhere.
@@ -352,6 +361,8 @@ OpenFailure openFailure(int error, const std::string& path) {
     case ENODEV:
     case ENXIO:
         return {FtDeviceNotFound, "Zařízení " + path + " neexistuje."};
+    case EISDIR:
+        return {FtDeviceNotOpened, path + " je složka, ne sériové zařízení."};
     case ENOTTY:
         return {FtDeviceNotOpened, path + " není sériové zařízení."};
     default:
@@ -486,7 +497,9 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
     if (fd < 0) return fail(errno, -1);
     termios probe{};
     if (tcgetattr(fd, &probe) != 0) return fail(ENOTTY, fd);
-    // Like a D2XX open, one user at a time.
+    // Like a D2XX open, one user at a time. TIOCEXCL does not stop root, so the advisory lock that
+    // other serial tools take as well; it goes with the descriptor.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno, fd);
     if (::ioctl(fd, TIOCEXCL) != 0) return fail(errno, fd);
 
     const SerialLineSettings settings = rememberedSettings(device->ttyName);

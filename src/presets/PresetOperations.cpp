@@ -45,7 +45,7 @@ bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes) {
         return false;
     }
     if (grid.generation() == Generation::V50 && RelaySpeedCheck(grid).warn &&
-        !boxes.askYesNo(BoxKind::Warning, relaySpeedQuestion))
+        !boxes.askYesNoDefaultNo(BoxKind::Warning, relaySpeedQuestion))
         return false;
     if (!grid.onOffSelected() || (grid.layout().hasBrightness && !grid.pwmSelected())) {
         boxes.showMessage(BoxKind::Warning,

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace kolvex {
@@ -49,14 +50,34 @@ void MessageBoxPrompter::showMessage(BoxKind kind, const std::string& text) {
 }
 
 bool MessageBoxPrompter::askYesNo(BoxKind kind, const std::string& text) {
+    return ask(kind, text, true);
+}
+
+bool MessageBoxPrompter::askYesNoDefaultNo(BoxKind kind, const std::string& text) {
+    return ask(kind, text, false);
+}
+
+bool MessageBoxPrompter::ask(BoxKind kind, const std::string& text, bool yesByDefault) {
     const BoxLook& look = lookOf(kind);
     QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
                     parent_);
     QPushButton* yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(yesByDefault ? yes : no);
+    box.setEscapeButton(no);
+    OpenQuestion question{&box, text};
+    questions_.push_back(&question);
     box.exec();
-    return box.clickedButton() == yes;
+    questions_.erase(std::find(questions_.begin(), questions_.end(), &question));
+    return !question.withdrawn && box.clickedButton() == yes;
+}
+
+void MessageBoxPrompter::withdrawQuestion(const std::string& text) {
+    for (OpenQuestion* question : questions_) {
+        if (question->text != text || question->withdrawn || !question->box) continue;
+        question->withdrawn = true;
+        question->box->reject();
+    }
 }
 
 } // namespace kolvex
