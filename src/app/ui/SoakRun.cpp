@@ -292,7 +292,7 @@ int SoakRun::run() {
         std::fprintf(out_, "soak: the firmware page is missing (mode word gx)\n");
         return 1;
     }
-    firmware->setFileChooser([imagePath](const QString&) { return imagePath; });
+    firmware->setFileChooser([imagePath](const QString&, const QString&) { return imagePath; });
     firmware->btnOpenFwClick();
 
     const Figures start = measure();
