@@ -339,6 +339,11 @@ int SoakRun::run() {
         if (moduleFaults.unplugAfterMs >= 0)
             demo_.converter().unplugAt(clock_.now() + std::chrono::milliseconds(moduleFaults.unplugAfterMs));
 
+        // A converter search disables "Write FW" until the file is opened again, as a user then does.
+        if (op.kind == Kind::Firmware)
+            if (auto* write = window_.findChild<QAbstractButton*>(QStringLiteral("btnWriteFw"));
+                write && !write->isEnabled())
+                firmware->btnOpenFwClick();
         boxes_.messages = 0;
         probe_->takeRecentMs();
         const auto pressed = Steady::now();
