@@ -21,6 +21,13 @@ namespace {
 
 constexpr int usageError = 64;
 
+// The screenshots run operations of their own; no box may wait for a click there.
+class SilentBoxes final : public Prompter {
+public:
+    void showMessage(BoxKind, const std::string&) override {}
+    bool askYesNo(BoxKind, const std::string&) override { return false; }
+};
+
 int usageFailure(const StartOptions& options) {
     std::fprintf(
         stderr,
@@ -85,7 +92,11 @@ int main(int argc, char* argv[]) {
         }
     }
     SoakPrompter soakBoxes;
-    TMainForm window(*driver, clock, MainFormOptions{options.parameters, true, soak ? &soakBoxes : nullptr});
+    SilentBoxes silent;
+    MainFormOptions windowOptions{options.parameters};
+    if (!options.screenshotsDir.isEmpty()) windowOptions.boxes = &silent;
+    if (soak) windowOptions.boxes = &soakBoxes;
+    TMainForm window(*driver, clock, windowOptions);
     std::unique_ptr<SoakRun> soakRun;
     if (soak) {
         soakRun = std::make_unique<SoakRun>(window, *demo, clock, soakBoxes, *soak, stdout);

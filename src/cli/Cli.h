@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Clock.h"
+#include "link/WireLogFormat.h"
 
 #include <cstdint>
 #include <istream>
@@ -11,15 +12,13 @@
 namespace kolvex {
 
 // The `kolvex` command: args without the program name. clock replaces the system clock (tests);
-// terminal is where questions are answered, nullptr when standard input is no terminal.
+// terminal is where questions are answered, nullptr when standard input is no terminal;
+// errorIsTerminal tells that err is a terminal, where a progress bar may redraw its line.
 int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              Clock* clock = nullptr, std::istream* terminal = nullptr);
+              Clock* clock = nullptr, std::istream* terminal = nullptr, bool errorIsTerminal = false);
 
 // Terminal form of a message: the system's CR and LF pairs become plain line ends.
 std::string terminalText(const std::string& text);
-
-// Bytes as printable text: \r, \n, \\ and \xNN for the rest.
-std::string escapeBytes(std::string_view bytes);
 
 // The exit status for an operation's result code: 0 for the success codes 1..10.
 int cliExitStatus(std::uint8_t resultCode);

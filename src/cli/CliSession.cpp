@@ -1,11 +1,15 @@
 #include "cli/CliSession.h"
 
 #include "cli/Cli.h"
+#include "cli/WriteVerify.h"
+#include "link/D2xxDriver.h"
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
+#include "link/WireLogFormat.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace kolvex {
 
@@ -27,18 +31,33 @@ const char* kindLabel(BoxKind kind) {
     return "";
 }
 
-bool isYes(const std::string& answer) {
-    const auto first = answer.find_first_not_of(" \t");
-    if (first == std::string::npos) return false;
-    const char c = answer[first];
-    return c == 'a' || c == 'A' || c == 'y' || c == 'Y';
+// A typed answer: Yes, No, or nullopt for something else. Enter alone takes the default, No.
+std::optional<bool> typedAnswer(std::string answer) {
+    std::string word;
+    for (char c : answer) {
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (word.empty() || word == "n" || word == "ne" || word == "no") return false;
+    if (word == "a" || word == "ano" || word == "y" || word == "yes") return true;
+    return std::nullopt;
+}
+
+// The library the D2XX driver looked for, named in the missing-library notice.
+std::string libraryMissingText() {
+    std::string text = withPlainLineBreaks(libraryMissingNotice);
+    const std::string windowsName = "FTD2XX.DLL";
+    if (const auto at = text.find(windowsName); at != std::string::npos)
+        text.replace(at, windowsName.size(), D2xxDriver::resolveLibraryPath({}));
+    return text;
 }
 
 } // namespace
 
-std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
-    const auto generation =
-        outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
+std::string cliResultMessage(const ModuleOperationOutcome& outcome, std::optional<Generation> page) {
+    const auto generation = page               ? page
+                            : outcome.identity ? generationFromHardware(outcome.identity->hwVersion)
+                                               : std::nullopt;
     std::string text = resultMessage(outcome.resultCode, generation).text;
     if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
     if (outcome.writeUnconfirmed) text += unconfirmedWriteNote;
@@ -46,9 +65,31 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
     return text;
 }
 
+int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal,
+                    std::uint8_t successCode, std::optional<Generation> page) {
+    CliReport& report = session.report();
+    const bool identified = outcome.identity && outcome.identity->inCommMode;
+    if (outcome.resultCode == requestRefusedCode) {
+        // An unanswered question has said so already.
+        if (!session.prompter().questionUnanswered()) report.error(refusal);
+        return session.finish(identified, exitUsage);
+    }
+    if (outcome.resultCode == verifyMismatchCode) {
+        ModuleOperationOutcome written = outcome;
+        written.resultCode = successCode;
+        report.resultCode(successCode);
+        report.message(cliResultMessage(written, page));
+        report.error(refusal);
+        return session.finish(identified, exitVerifyMismatch);
+    }
+    report.resultCode(outcome.resultCode);
+    report.message(cliResultMessage(outcome, page));
+    return session.finish(identified, cliExitStatus(outcome.resultCode));
+}
+
 void StreamPrompter::showMessage(BoxKind kind, const std::string& text) {
     if (kind == BoxKind::Error) ++errorsShown_;
-    report_.note(std::string(kindLabel(kind)) + ": " + text);
+    report_.box(kindLabel(kind), text);
 }
 
 bool StreamPrompter::askYesNo(BoxKind kind, const std::string& text) {
@@ -59,9 +100,17 @@ bool StreamPrompter::askYesNo(BoxKind kind, const std::string& text) {
         return true;
     }
     if (terminal_) {
-        err << "[a = Ano / n = Ne]: " << std::flush;
-        std::string answer;
-        return std::getline(*terminal_, answer) && isYes(answer);
+        // Asked again until the answer is one of the two; Enter alone and the end of input are "Ne".
+        for (;;) {
+            err << "Ano / Ne [a/N]: " << std::flush;
+            std::string answer;
+            if (!std::getline(*terminal_, answer)) {
+                err << "\n";
+                return false;
+            }
+            if (const auto yes = typedAnswer(answer)) return *yes;
+            err << "Odpovězte a (Ano) nebo n (Ne).\n";
+        }
     }
     unanswered_ = true;
     report_.error("this question needs an answer: run the command on a terminal or give --yes");
@@ -73,8 +122,7 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
     , report_(report)
     , ownClock_(clock ? nullptr : std::make_unique<SystemClock>())
     , clock_(clock ? clock : ownClock_.get())
-    , prompter_(report, options.yes, terminal)
-    , start_(clock_->now()) {
+    , prompter_(report, options.yes, terminal) {
     if (options.driver == "demo") {
         demo_ = std::make_unique<DemoWorld>(*clock_, options.demo.value_or(DemoVersions{}), options.demoState,
                                             options.faults);
@@ -84,6 +132,13 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
     } else {
         ownDriver_ = createConverterDriver(options.driver, options.port);
         driver_ = ownDriver_.get();
+    }
+    recorder_ = std::make_unique<WireRecorder>(*clock_);
+    recordingDriver_ = std::make_unique<RecordingDriver>(*driver_, *recorder_);
+    if (options_.trace) {
+        recorder_->setListener([this](const WireEntry&, const WireLine* line) {
+            if (line) report_.terminal() << formatWireLine(*line) << "\n";
+        });
     }
 }
 
@@ -95,12 +150,15 @@ bool CliSession::stateCanBeSaved() {
 }
 
 bool CliSession::findConverter() {
-    search_ = FindConverter(*driver_, *clock_, prompter_, true);
+    WireOperationScope scope(recorder_.get(), "Hledání převodníku");
+    search_ = FindConverter(*recordingDriver_, *clock_, prompter_, true);
+    searched_ = true;
+    scope.finish(std::nullopt, converterStateText(search_.state));
     switch (search_.state) {
     case ConverterState::Ready:
         return true;
     case ConverterState::LibraryMissing:
-        report_.error(withPlainLineBreaks(libraryMissingNotice));
+        report_.error(libraryMissingText());
         return false;
     case ConverterState::None:
         if (const std::string hint = converterOpenHint(*driver_);
@@ -121,24 +179,55 @@ bool CliSession::findConverter() {
 }
 
 OperationContext CliSession::context() {
-    TraceSink trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
-        if (!bytes.empty()) (direction == TraceDirection::Sent ? moduleSpokeTo_ : anythingReceived_) = true;
-        if (options_.trace) {
-            char stamp[32];
-            std::snprintf(stamp, sizeof stamp, "%9.1f ms ", (at - start_).count() / 1000.0);
-            const char* arrow = direction == TraceDirection::Sent       ? "> "
-                                : direction == TraceDirection::Received ? "< "
-                                                                        : "x "; // late input, dropped
-            report_.terminal() << stamp << arrow << escapeBytes(bytes) << "\n";
-        }
+    report_.operationRan();
+    std::string command;
+    for (const std::string& word : options_.command)
+        command += (command.empty() ? "" : " ") + word;
+    // The operation names itself once it runs; until then it is the command's.
+    recorder_->begin(command);
+    TraceSink record = recorder_->sink();
+    // Whether anything went out and came back at all, for the note on a line that stayed silent.
+    TraceSink trace = [this, record](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
+        if (!bytes.empty() && (direction == TraceDirection::Sent || direction == TraceDirection::Received))
+            (direction == TraceDirection::Sent ? moduleSpokeTo_ : anythingReceived_) = true;
+        record(direction, at, bytes);
     };
-    return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
+    OperationContext context{*recordingDriver_, *clock_, prompter_, search_.description, trace};
+    context.recorder = recorder_.get();
+    return context;
+}
+
+void CliSession::operationFinished(const ModuleOperationOutcome& outcome) {
+    recorder_->finish(outcome.resultCode, outcome.showResult ? cliResultMessage(outcome) : std::string());
+}
+
+std::string CliSession::supportReport() const {
+    SupportReportInput input;
+    input.program = cliVersion();
+    if (!input.program.empty() && input.program.back() == '\n') input.program.pop_back();
+    input.driver = describeDriver(*driver_, search_.description);
+    if (demo_) {
+        VirtualModule& module = demo_->module();
+        input.driver +=
+            ", virtuální převodník a modul HW " + module.hwVersion() + " FW " + module.fwVersion();
+        if (!options_.demoFaults.empty()) {
+            input.driver += ", poruchy:";
+            for (const std::string& fault : options_.demoFaults)
+                input.driver += " " + escapeBytes(fault);
+        }
+    }
+    if (searched_) input.converter = search_;
+    std::tie(input.hwVersion, input.fwVersion) = recorder_->lastVersions();
+    input.entries = recorder_->entries();
+    input.createdWallMs = wallClockMs();
+    return supportReportText(input);
 }
 
 int CliSession::finish(bool moduleIdentified, int status) {
     if (moduleIdentified) {
         OperationContext end = context();
         sendEnd(end);
+        recorder_->finish(std::nullopt, {});
     }
     if (status != 0 && !openHintReported_) {
         // The search opened the converter, but an operation could not: it went away in between.

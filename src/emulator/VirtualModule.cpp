@@ -23,7 +23,10 @@ struct WriteTokens {
     std::string written;
 };
 
-WriteTokens tokensFor(const std::string& hw) {
+// The service write (addresses 1..47, "012F" after the generation pair) is answered alike on every
+// generation; the other writes with the generation's own tokens.
+WriteTokens tokensFor(const std::string& hw, const std::string& frame) {
+    if (frame.size() >= 6 && frame.compare(2, 4, "012F") == 0) return {"ERVER", "ERCRC", "OKWRT"};
     if (hw == "3.0") return {"ERV", "ERC", "OKW"};
     if (hw == "5.0") return {"#ERVER", "#ERCRC", "#OKWRT"};
     return {"ERVER", "ERCRC", "OKWRT"};
@@ -174,7 +177,7 @@ std::string VirtualModule::readReply() const {
 }
 
 std::string VirtualModule::writeFrame(const std::string& frame) {
-    const WriteTokens tokens = tokensFor(hw_);
+    const WriteTokens tokens = tokensFor(hw_, frame);
     std::vector<std::uint8_t> bytes;
     const bool wellFormed = decodeHex(frame, bytes) && bytes.size() >= 4 && bytes.size() == bytes[2] + 4u;
     const auto gen = generation();

@@ -76,6 +76,7 @@ std::uint8_t transfer(FrameExchange& link, const FirmwareImage& image, UploadCon
             unrecognised = 0;
             ++k;
             ++n;
+            ++outcome.blocksAcknowledged;
             break;
         case Answer::Failed:
             ++failed;
@@ -115,6 +116,7 @@ std::array<std::uint8_t, 134> xmodemBlock(const FirmwareImage& image, std::size_
 
 FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const FirmwareImage& image,
                                         UploadControl& control) {
+    nameOperation(context, "Přehrání firmware", Generation::V40);
     FirmwareUploadOutcome outcome;
     ModuleOperationOutcome& operation = outcome.operation;
     std::unique_ptr<Port> port;
@@ -138,6 +140,7 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
         FrameExchange link(*port, context.clock, context.prompter, context.trace, context.removals);
         operation.identity = IdentifyModule(link);
         const IdentifyOutcome& identity = *operation.identity;
+        noteIdentity(context, identity);
         // Newer firmware than the configurator knows may still be updated.
         if (identity.result == 4) {
             operation.resultCode = notIdentified;

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace kolvex;
@@ -79,11 +80,100 @@ TEST(KolvexIdentify, ResultsOnStandardOutputAndTheMessageOnStandardError) {
     }
 }
 
+TEST(KolvexIdentify, AModuleNoPageSupportsIsIdentifiedWithANoteOnWhatRefusesIt) {
+    const CliRun run = runCli({"identify", "--demo", "6.0/1.0", "--json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.json()["resultCode"].toInt(), 10);
+    const QJsonArray notes = run.json()["notes"].toArray();
+    ASSERT_EQ(notes.size(), 1) << run.out;
+    EXPECT_TRUE(notes[0].toString().contains("no page of this program supports RC Kolvex hardware \"6.0\""))
+        << run.out;
+    EXPECT_TRUE(notes[0].toString().contains("firmware upload refuse it (ERROR#30)")) << run.out;
+    EXPECT_TRUE(runCli({"identify", "--demo", "4.0/2.5", "--json"}).json()["notes"].toArray().isEmpty());
+}
+
+TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
+    // The converter goes while the module is asked: its driver's error boxes are failures.
+    const CliRun run = runCli({"identify", "--demo-fault", "unplug@150"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(contains(run.err, "kolvex: Chyba: ")) << run.err;
+    EXPECT_FALSE(contains(run.err, "note: Chyba")) << run.err;
+}
+
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
     const CliRun run = runCli({"identify", "--demo", "4.0/2.3", "--trace"});
-    EXPECT_TRUE(contains(run.err, "    101.0 ms > :\\r")) << run.err;
+    // Times count from each operation's start, as in the window's log.
+    EXPECT_TRUE(contains(run.err, "      0.0 ms = open KX_USBLNK v2.0\n    100.0 ms > :\\r\n")) << run.err;
     EXPECT_TRUE(contains(run.err, "ms < :\\rHW4.0FW2.3\\r")) << run.err;
-    EXPECT_TRUE(contains(run.err, "> END\\r")) << run.err;
+    EXPECT_TRUE(contains(run.err, "    100.0 ms > END\\r")) << run.err;
+    EXPECT_TRUE(contains(run.err, " ms = close\n")) << run.err;
+}
+
+TEST(KolvexReport, HoldsTheEnvironmentOneIdentificationAndNothingOfTheUsersMachine) {
+    Files files;
+    setenv("KOLVEX_POISONED", "poisoned-variable-value", 1);
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "/home/poisoned-user-home", 1);
+    const std::string out = files.path("support.txt");
+    const CliRun run = runCli({"report", "--demo", "4.0/2.3", "--demo-fault", "answer-from=3", "--out", out});
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("KOLVEX_POISONED");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "report: " + out)) << run.out;
+    const std::string text = slurp(out);
+    for (const char* part :
+         {"Zpráva pro podporu RC Kolvex\n", "Program: kolvex ", "Qt: ", "Systém: ",
+          "Ovladač: demo, virtuální převodník a modul HW 4.0 FW 2.3, poruchy: answer-from=3",
+          "sériové číslo: KX000001", "verze ovladače: 2.08.12",
+          "Poslední identifikovaný modul: HW 4.0 FW 2.3", "Hledání převodníku", "Autodetekce",
+          "výsledek 10: Detekce RC Kolvex proběhla úspěšně.", "ms < :\\rHW4.0FW2.3\\r",
+          "Ukončení komunikace (END)", "> END\\r"})
+        EXPECT_TRUE(contains(text, part)) << part << "\n" << text;
+    // Three tries before the answer: all of them are in the log.
+    std::size_t tries = 0;
+    for (auto at = text.find("> :\\r"); at != std::string::npos; at = text.find("> :\\r", at + 1))
+        ++tries;
+    EXPECT_EQ(tries, 3u) << text;
+    EXPECT_FALSE(contains(text, "poisoned")) << text;
+    EXPECT_FALSE(contains(text, files.dir.path().toStdString())) << text;
+    if (const char* user = getenv("USER"); user && std::string(user).size() > 3)
+        EXPECT_FALSE(contains(text, user)) << text;
+}
+
+TEST(KolvexReport, SavedUnderItsDefaultNameAlsoWhenTheModuleFails) {
+    Files files;
+    const fs::path before = fs::current_path();
+    fs::current_path(files.dir.path().toStdString());
+    const CliRun run = runCli({"report", "--demo", "--demo-fault", "silent", "--json"});
+    fs::current_path(before);
+    EXPECT_EQ(run.status, 20) << run.err;
+    const std::string name = run.json()["report"].toString().toStdString();
+    EXPECT_TRUE(std::regex_match(name, std::regex("kolvex-report-[0-9]{8}-[0-9]{6}\\.txt"))) << run.out;
+    const std::string text = slurp(fs::path(files.dir.path().toStdString()) / name);
+    EXPECT_TRUE(contains(text, "výsledek 20: ERROR#20")) << text;
+    EXPECT_TRUE(contains(text, "Poslední identifikovaný modul: žádný")) << text;
+}
+
+TEST(KolvexReport, AsksBeforeReplacingAndLeavesNothingHalfWritten) {
+    Files files;
+    const std::string kept = files.write("kept.txt", "mine");
+    const CliRun unanswered = runCli({"report", "--demo", "--trace", "--out", kept});
+    EXPECT_EQ(unanswered.status, 66) << unanswered.err;
+    EXPECT_EQ(slurp(kept), "mine");
+    EXPECT_FALSE(contains(unanswered.err, " > ")) << "something was sent: " << unanswered.err;
+    const CliRun replaced = runCli({"report", "--demo", "--yes", "--out", kept});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_TRUE(slurp(kept).starts_with("Zpráva pro podporu RC Kolvex"));
+
+    const CliRun folder = runCli({"report", "--demo", "--out", files.dir.path().toStdString() + "/"});
+    EXPECT_EQ(folder.status, 64);
+    EXPECT_TRUE(contains(folder.err, "is a folder")) << folder.err;
+    const CliRun missing = runCli({"report", "--demo", "--out", files.path("no/such/folder.txt")});
+    EXPECT_EQ(missing.status, 74) << missing.err;
+    EXPECT_FALSE(fs::exists(files.path("no")));
+    const CliRun wrongPlace = runCli({"identify", "--demo", "--out", kept});
+    EXPECT_EQ(wrongPlace.status, 64);
+    EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read and report")) << wrongPlace.err;
 }
 
 TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
@@ -97,10 +187,14 @@ TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
     const CliRun missingJson = runCli({"find", "--driver", "d2xx", "--json"});
     unsetenv("KOLVEX_D2XX_LIBRARY");
     EXPECT_EQ(missing.status, 69);
-    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\""));
+    // The library this system looked for, not the Windows one.
+    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"/nonexistent/libftd2xx.so\""))
+        << missing.err;
     EXPECT_EQ(missingJson.status, 69);
     EXPECT_EQ(missingJson.json()["status"].toInt(), 69) << missingJson.out;
-    EXPECT_TRUE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
+    EXPECT_TRUE(missingJson.json()["message"].toString().contains("/nonexistent/libftd2xx.so"))
+        << missingJson.out;
+    EXPECT_FALSE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
 }
 
 TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
@@ -112,7 +206,16 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
     const std::vector<Case> cases{
         {{}, "no command"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
-        {{"config"}, "unknown command \"config\""},
+        {{"config"}, "kolvex config needs a subcommand: read, write or keys"},
+        {{"eeprom"}, "kolvex eeprom needs a subcommand: read or write"},
+        {{"firmware", "flash"}, "unknown command \"firmware flash\"; kolvex firmware takes info or upload"},
+        {{"identify", "now"}, "unexpected argument \"now\" after kolvex identify"},
+        {{"config", "write", "a.ini", "b.ini", "--demo"}, "unexpected argument \"b.ini\""},
+        {{"eeprom", "write", "--demo"}, "eeprom write needs an EEPROM dump file"},
+        {{"firmware", "upload"}, "firmware upload needs a firmware file"},
+        {{"eeprom", "read", "--verify"}, "--verify is only for config write, presets write and eeprom write"},
+        {{"config", "read", "--out", "x"}, "--out is only for presets read and eeprom read"},
+        {{"identify", "--trace=1"}, "--trace takes no value"},
         {{"find", "--bogus"}, "unknown option --bogus"},
         {{"find", "--driver", "usb"}, "unknown driver \"usb\""},
         {{"find", "--driver"}, "--driver needs"},
@@ -207,6 +310,51 @@ TEST(KolvexOutput, AResultThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(runKolvex({"config", "read", "--demo"}, out, err, &clock), 74);
     EXPECT_TRUE(contains(err.str(), "could not be written to standard output")) << err.str();
     EXPECT_EQ(runKolvex({"--version"}, out, err, &clock), 74);
+}
+
+TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
+    const CliRun help = runCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* item : {"find",
+                             "identify",
+                             "config read",
+                             "config write",
+                             "config keys",
+                             "presets read",
+                             "presets write",
+                             "presets show",
+                             "eeprom read",
+                             "eeprom write",
+                             "firmware info",
+                             "firmware upload",
+                             "--demo",
+                             "--demo-state",
+                             "--demo-fault",
+                             "--driver",
+                             "--port",
+                             "--set",
+                             "--out",
+                             "--effect",
+                             "--verify",
+                             "--yes",
+                             "--trace",
+                             "--json",
+                             "--version",
+                             "--help",
+                             "--option=VALUE",
+                             "KOLVEX_D2XX_LIBRARY",
+                             "KOLVEX_SERIAL_PORT",
+                             "130"})
+        EXPECT_TRUE(contains(help.out, item)) << item;
+    // Each fault once, another name beside it.
+    const std::string storm = "every block is NAKed";
+    EXPECT_EQ(help.out.find(storm), help.out.rfind(storm));
+    EXPECT_TRUE(contains(help.out, "(also nak-storm)"));
+    // The = forms work for every option that takes a value.
+    EXPECT_EQ(runCli({"presets", "write", "--demo=5.0/1.2", "--effect=50 / 0", "--set=TimeAxe=250", "--yes"})
+                  .status,
+              0);
+    EXPECT_EQ(runCli({"config", "read", "--driver=demo", "--demo-fault=badsum"}).status, 21);
 }
 
 TEST(KolvexOutput, VersionAndKeys) {
@@ -462,6 +610,9 @@ TEST(KolvexPort, TheSerialDriverTakesAnyTty) {
     const int status = runKolvex({"identify", "--port", module.slave()}, out, err);
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(contains(out.str(), "hardware: 4.0\nfirmware: \\x1B[2\n")) << out.str();
+    // The outcome stays; a note says what follows from the malformed version.
+    EXPECT_TRUE(contains(err.str(), "kolvex: note: the firmware version \"\\x1B[2\" is no version number"))
+        << err.str();
 }
 
 TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {
