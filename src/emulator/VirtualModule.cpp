@@ -96,9 +96,22 @@ std::string VirtualModule::receive(std::uint8_t byte) {
     }
     std::string line;
     line.swap(line_);
+    if (frames_.size() >= 2 * framesKept)
+        frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(framesKept));
     frames_.push_back(line);
     std::string answer = command(line);
     return faults_.silent ? std::string() : noisy(std::move(answer), line == ":");
+}
+
+void VirtualModule::restart() {
+    commMode_ = false;
+    expectFrame_ = false;
+    xmodem_ = false;
+    identifyRequests_ = 0;
+    line_.clear();
+    block_.clear();
+    cancelSeen_ = false;
+    naksLeft_ = 0;
 }
 
 // With the garbage fault every answer becomes noise of its length: no CR, ACK, NAK or NUL among it,
