@@ -3,6 +3,7 @@
 #include "link/Protocol.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace kolvex {
@@ -26,6 +27,42 @@ std::string cut3(std::string_view text) {
     return std::string(text.substr(0, 3));
 }
 
+// The answer "HW" + three characters + "FW" + three characters (then CR, not needed here).
+constexpr std::size_t answerLength = 10;
+
+// Whether text from at on is an answer, or its head where the text ends. A version character that is
+// a byte of the request (":" or CR) is its echo: a try sent while the answer to an earlier one was on
+// the wire, which leaves no answer.
+bool fitsAnswerAt(std::string_view text, std::size_t at) {
+    const std::string_view part = text.substr(at, answerLength);
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        const bool fits = i == 0   ? part[i] == 'H'
+                          : i == 1 ? part[i] == 'W'
+                          : i == 5 ? part[i] == 'F'
+                          : i == 6 ? part[i] == 'W'
+                                   : part[i] != ':' && part[i] != CR;
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// The first whole answer in a reply. A reply that a read time-out cut inside a late answer holds only
+// its head or its tail; "HW" of one answer and "FW" of another are no answer.
+std::optional<std::size_t> wholeAnswerAt(std::string_view reply) {
+    for (std::size_t at = 0; at + answerLength <= reply.size(); ++at)
+        if (fitsAnswerAt(reply, at)) return at;
+    return std::nullopt;
+}
+
+// The head of an answer that the reply ends in: its rest is still on its way, and the next try, which
+// keeps waiting input, reads it.
+std::string_view answerHead(std::string_view reply) {
+    const std::size_t from = reply.size() > answerLength ? reply.size() - answerLength + 1 : 0;
+    for (std::size_t at = from; at < reply.size(); ++at)
+        if (fitsAnswerAt(reply, at)) return reply.substr(at);
+    return {};
+}
+
 } // namespace
 
 int compareVersions(const std::string& a, const std::string& b) {
@@ -35,20 +72,30 @@ int compareVersions(const std::string& a, const std::string& b) {
 IdentifyOutcome IdentifyModule(FrameExchange& link) {
     IdentifyOutcome outcome;
     bool answered = false;
+    std::string head; // of an answer the last reply was cut in
     for (int attempt = 1; attempt <= identifyAttempts && !answered; ++attempt) {
         link.sendText(std::string(":") + CR,
                       attempt == 1 ? FrameExchange::Waiting::Drop : FrameExchange::Waiting::Keep);
-        const std::string reply = link.readReply();
+        std::string reply = link.readReply();
         outcome.attempts = attempt;
-        const auto hw = reply.find("HW");
-        if (hw == std::string::npos || reply.find("FW") == std::string::npos) {
+        std::optional<std::size_t> at;
+        // The head goes on in this reply only when the two make an answer with its CR.
+        if (std::string joined = head + reply; !head.empty() && joined.size() > answerLength &&
+                                               fitsAnswerAt(joined, 0) && joined[answerLength] == CR) {
+            reply = std::move(joined);
+            at = 0;
+        } else {
+            at = wholeAnswerAt(reply);
+        }
+        if (!at) {
             if (link.converterGone()) break; // no more tries at a converter that is not there
+            head = answerHead(head + reply);
             link.delay(FrameExchange::framePauseMs);
             continue;
         }
-        const std::string rest = reply.substr(hw + 2);
+        const std::string_view rest = std::string_view(reply).substr(*at + 2);
         outcome.hwVersion = cut3(rest);
-        outcome.fwVersion = rest.size() > 5 ? cut3(std::string_view(rest).substr(5)) : std::string();
+        outcome.fwVersion = cut3(rest.substr(5));
         outcome.result = 0;
         for (const auto& supported : supportedVersions) {
             if (outcome.hwVersion != supported.hardware) continue;

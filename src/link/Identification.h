@@ -20,8 +20,10 @@ struct IdentifyOutcome {
 
 inline constexpr int identifyAttempts = 5;
 
-// Sends ":" CR up to five times, 100 ms apart after a reply without "HW" and "FW", and judges the
-// versions against the supported table. Needs the link open.
+// Sends ":" CR up to five times, 100 ms apart after a reply without a whole answer ("HW", three
+// characters, "FW", three characters), and judges the versions against the supported table. A reply
+// that ends inside an answer keeps that head for the next try, which reads the answer's rest. Needs
+// the link open.
 IdentifyOutcome IdentifyModule(FrameExchange& link);
 
 // Versions are compared as texts of at most three characters, byte by byte.

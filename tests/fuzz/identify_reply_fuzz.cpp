@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <regex>
 
 using namespace kolvex;
 
@@ -24,8 +25,11 @@ public:
     int boxes = 0;
 };
 
+// "HW", three characters, "FW", three characters, none of them a byte of the request's echo.
+const std::regex wholeAnswer("HW[^:\r]{3}FW[^:\r]{3}");
+
 bool identifies(const std::string& reply) {
-    return reply.find("HW") != std::string::npos && reply.find("FW") != std::string::npos;
+    return std::regex_search(reply, wholeAnswer);
 }
 
 } // namespace
@@ -43,18 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(outcome.attempts >= 1 && outcome.attempts <= identifyAttempts);
     FUZZ_REQUIRE(outcome.hwVersion.size() <= 3 && outcome.fwVersion.size() <= 3);
     const auto first = std::find_if(answers.begin(), answers.end(), identifies);
-    if (first == answers.end()) {
-        // No answer names both versions: nothing is taken for a module.
-        FUZZ_REQUIRE(outcome.result == 4 && !outcome.inCommMode && outcome.resultCode == 0);
+    if (!outcome.inCommMode) {
+        // No answer whole in one reply: nothing is taken for a module.
+        FUZZ_REQUIRE(first == answers.end());
+        FUZZ_REQUIRE(outcome.result == 4 && outcome.resultCode == 0);
         FUZZ_REQUIRE(outcome.hwVersion.empty() && outcome.fwVersion.empty());
         FUZZ_REQUIRE(outcome.attempts == identifyAttempts);
         return 0;
     }
-    FUZZ_REQUIRE(outcome.inCommMode);
-    FUZZ_REQUIRE(outcome.attempts == static_cast<int>(first - answers.begin()) + 1);
+    // The first whole reply at the latest; earlier when a reply ended in an answer's head and the next
+    // brought its rest. The versions are those of an answer the replies so far hold.
+    FUZZ_REQUIRE(outcome.attempts <= static_cast<int>(first - answers.begin()) + 1);
     FUZZ_REQUIRE(outcome.result == 0 || outcome.result == 2);
     FUZZ_REQUIRE((outcome.result == 2) == (outcome.resultCode == 34));
-    FUZZ_REQUIRE(outcome.hwVersion == first->substr(first->find("HW") + 2, 3));
+    std::string received;
+    for (int i = 0; i < outcome.attempts && i < static_cast<int>(answers.size()); ++i)
+        received += answers[static_cast<std::size_t>(i)];
+    FUZZ_REQUIRE(outcome.hwVersion.size() == 3 && outcome.fwVersion.size() == 3);
+    FUZZ_REQUIRE(received.find("HW" + outcome.hwVersion + "FW" + outcome.fwVersion) != std::string::npos);
     // Whatever the module claims, no firmware above the newest supported one passes as supported.
     const std::pair<const char*, const char*> newest[] = {{"3.0", "5.2"}, {"4.0", "2.5"}, {"5.0", "1.2"}};
     for (const auto& [hw, fw] : newest)

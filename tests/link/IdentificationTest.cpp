@@ -114,32 +114,72 @@ private:
 
 } // namespace
 
-TEST(IdentifyModule, TakesVersionsAtFixedPositionsAfterTheFirstHW) {
+TEST(IdentifyModule, TakesVersionsAtFixedPositionsOfTheFirstWholeAnswer) {
     struct Case {
-        std::string reply;
+        std::vector<std::string> replies; // one per try, the last one repeated
         std::string hw, fw;
         int attempts;
     };
     const std::vector<Case> cases{
-        {":\rxxHW4.0FW2.3\r", "4.0", "2.3", 1},
-        {"HW4.0FW", "4.0", "", 1},
-        {"HW4.0FW2", "4.0", "2", 1},
-        {"HWFW", "FW", "", 1},
-        {"HW4.0xFW2.3", "4.0", "W2.", 1},
-        {"FW1HW5.0xx1.2", "5.0", "1.2", 1},
-        {std::string("HW\0\0\0FW\xFF\xFE\xFD", 11), std::string(3, '\0'), "\xFF\xFE\xFD", 1},
-        {"HW4.0", "", "", 5},
+        {{":\rxxHW4.0FW2.3\r"}, "4.0", "2.3", 1},
+        {{"FW1HW5.0FW1.2"}, "5.0", "1.2", 1},
+        {{"xHWyHW4.0FW2.5\r"}, "4.0", "2.5", 1},
+        {{std::string("HW\0\0\0FW\xFF\xFE\xFD", 11)}, std::string(3, '\0'), "\xFF\xFE\xFD", 1},
+        // Cut answers, and "HW" and "FW" that belong to no one answer, are no answer.
+        {{"HW4.0"}, "", "", 5},
+        {{"HW4.0FW"}, "", "", 5},
+        {{"HW4.0FW2"}, "", "", 5},
+        {{"HWFW"}, "", "", 5},
+        {{"HW4.0xFW2.3"}, "", "", 5},
+        {{"0FW2.5\rHW4"}, "", "", 5},
+        // A reply cut inside a late answer: the next one brings its rest.
+        {{":\rHW4", ".0FW2.5\r:\rHW4"}, "4.0", "2.5", 2},
+        {{":\rH", "", "W4.0FW2.5\r"}, "4.0", "2.5", 3},
+        {{":\rHW4.0F", "HW4.0FW2.5\r"}, "4.0", "2.5", 2},
     };
     for (const auto& c : cases) {
         VirtualClock clock;
         test::RecordingPrompter prompter;
-        CannedPort port(std::vector<std::string>(5, c.reply));
+        std::vector<std::string> replies = c.replies;
+        replies.resize(identifyAttempts, c.replies.back());
+        CannedPort port(replies);
         FrameExchange link(port, clock, prompter);
         const IdentifyOutcome outcome = IdentifyModule(link);
-        EXPECT_EQ(outcome.hwVersion, c.hw) << c.reply;
-        EXPECT_EQ(outcome.fwVersion, c.fw) << c.reply;
-        EXPECT_EQ(outcome.attempts, c.attempts) << c.reply;
+        EXPECT_EQ(outcome.hwVersion, c.hw) << c.replies.front();
+        EXPECT_EQ(outcome.fwVersion, c.fw) << c.replies.front();
+        EXPECT_EQ(outcome.attempts, c.attempts) << c.replies.front();
+        EXPECT_EQ(outcome.inCommMode, !c.hw.empty()) << c.replies.front();
     }
+}
+
+// However late the module answers, a read that ends inside one of its answers never makes another
+// version of it: every answer delay either identifies the module as it is or finds no answer (where
+// each answer meets the echo of the next request on the one wire).
+TEST(IdentifyModule, ALateModuleIsIdentifiedAsItIsWhereverAReadCutsItsAnswers) {
+    int identified = 0;
+    for (std::uint32_t delayMs = 0; delayMs <= 2000; ++delayMs) {
+        test::VirtualRig rig;
+        rig.module->faults().answerDelayMs = delayMs;
+        const auto outcome = identifyOn(rig);
+        ASSERT_TRUE(outcome.identity);
+        if (outcome.resultCode == 10) {
+            ++identified;
+            EXPECT_EQ(outcome.identity->hwVersion, "4.0") << delayMs << " ms";
+            EXPECT_EQ(outcome.identity->fwVersion, "2.5") << delayMs << " ms";
+        } else {
+            EXPECT_EQ(outcome.resultCode, 20) << delayMs << " ms";
+            EXPECT_EQ(outcome.identity->hwVersion, "") << delayMs << " ms";
+        }
+    }
+    EXPECT_GE(identified, 1950);
+    // Each try's read ends three bytes into the answer to the try before it ("HW4"), and the next
+    // read begins with that answer's rest.
+    test::VirtualRig rig;
+    rig.module->faults().answerDelayMs = 914;
+    const auto outcome = identifyOn(rig);
+    EXPECT_EQ(outcome.resultCode, 10);
+    EXPECT_EQ(outcome.identity->attempts, 3);
+    EXPECT_EQ(outcome.identity->hwVersion, "4.0");
 }
 
 TEST(ResultMessages, TextsKindsAndTails) {
