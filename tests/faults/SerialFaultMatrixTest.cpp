@@ -1,5 +1,5 @@
-// The module operations through the Linux serial driver to kolvex-pty-module, against the faults
-// of the virtual module, on the real clock: each run must end as the same run on the virtual
+// The kolvex commands through the Linux serial driver to kolvex-pty-module, against the faults of
+// the virtual module, on the real clock: each run must end as the same command on the virtual
 // converter does. Real time is costly, so the rows pick the faults that reach each operation's
 // own exchanges; a silent or noisy module fails every operation in the same identification.
 
@@ -8,15 +8,11 @@
 #include "emulator/DemoWorld.h"
 #include "emulator/FaultNames.h"
 #include "emulator/VirtualClock.h"
-#include "link/ConverterSearch.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
-#include "link/SerialDriver.h"
+#include "service/EepromDumpFile.h"
 #include "service/EepromTable.h"
-#include "service/FirmwareUpload.h"
-#include "service/ServiceOperations.h"
 #include "support/PtyModuleProcess.h"
-#include "support/RecordingPrompter.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -58,18 +54,29 @@ DemoVersions versionsFor(const std::string& hw) {
     return {hw, hw == "3.0" ? "5.1" : hw == "5.0" ? "1.2" : "2.5"};
 }
 
-EepromTable zeros() {
+// The files the service write and the upload take: addresses 1..47 of a dump all zero, and a small
+// v4.0 image of three blocks.
+struct InputFiles {
+    std::string presets;
+    std::string dump;
+    std::string firmware;
+};
+
+std::string zeroDump(const QTemporaryDir& dir, Generation generation) {
     EepromTable table;
     for (int a = 0; a < EepromTable::size; ++a)
         table.setCell(a, "00");
-    return table;
+    const std::string file = dir.path().toStdString() + "/zeros" + dumpExtension(generation);
+    EXPECT_EQ(saveEepromDump(file, table), "");
+    return file;
 }
 
-FirmwareImage firmware() {
-    std::vector<std::uint8_t> bytes(300, 0x55);
-    const std::string signature = "HW4.0FW2.6";
-    std::copy(signature.begin(), signature.end(), bytes.begin() + 10);
-    return FirmwareImage(bytes);
+std::string firmwareFile(const QTemporaryDir& dir) {
+    std::string bytes(300, '\x55');
+    bytes.replace(10, 10, "HW4.0FW2.6");
+    const std::string file = dir.path().toStdString() + "/small.bin";
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
 }
 
 struct Result {
@@ -86,8 +93,6 @@ public:
     virtual ~Side() = default;
     virtual std::vector<std::string> cliArguments() = 0;
     virtual Clock* cliClock() = 0; // nullptr: the real clock
-    virtual ConverterDriver& driver() = 0;
-    virtual Clock& clock() = 0;
     // Ends the module and tells whether it holds anything new: its EEPROM or a firmware image.
     virtual bool finish() = 0;
     virtual long long elapsedMs() = 0;
@@ -110,24 +115,15 @@ public:
         , fault_(fault)
         , state_(std::move(state))
         , before_(slurp(state_)) {
-        EXPECT_EQ(applyFaultName(faults_, fault), "");
+        ModuleFaults faults;
+        EXPECT_EQ(applyFaultName(faults, fault), "");
     }
     std::vector<std::string> cliArguments() override {
         return {"--demo=" + versions_.hw + "/" + versions_.fw, "--demo-fault", fault_, "--demo-state",
                 state_};
     }
     Clock* cliClock() override { return &clock_; }
-    ConverterDriver& driver() override {
-        if (!world_) world_ = std::make_unique<DemoWorld>(clock_, versions_, state_, faults_);
-        return world_->driver();
-    }
-    Clock& clock() override { return clock_; }
-    bool finish() override {
-        if (world_) {
-            EXPECT_TRUE(world_->saveState());
-        }
-        return changed(state_, before_);
-    }
+    bool finish() override { return changed(state_, before_); }
     long long elapsedMs() override { return clock_.nowMs(); }
 
 private:
@@ -135,9 +131,7 @@ private:
     std::string fault_;
     std::string state_;
     std::string before_;
-    ModuleFaults faults_;
     VirtualClock clock_;
-    std::unique_ptr<DemoWorld> world_;
 };
 
 class SerialSide final : public Side {
@@ -151,11 +145,6 @@ public:
     }
     std::vector<std::string> cliArguments() override { return {"--port", module_.slave()}; }
     Clock* cliClock() override { return nullptr; }
-    ConverterDriver& driver() override {
-        if (!driver_) driver_ = SerialDriver::forPort(module_.slave());
-        return *driver_;
-    }
-    Clock& clock() override { return clock_; }
     bool finish() override {
         module_.stop(); // it saves its EEPROM as it ends
         return changed(state_, before_);
@@ -171,8 +160,6 @@ private:
     std::string before_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     test::PtyModuleProcess module_;
-    SystemClock clock_;
-    std::unique_ptr<SerialDriver> driver_;
 };
 
 // Files the commands read, made by a fault-free virtual module beforehand.
@@ -187,46 +174,27 @@ std::string presetFile(const QTemporaryDir& dir, const DemoVersions& versions) {
     return file;
 }
 
-Result run(Side& side, Op op, const DemoVersions& versions, const std::string& presets) {
+Result run(Side& side, Op op, const InputFiles& inputs) {
     Result result;
-    const Generation g = *generationFromHardware(versions.hw);
-    if (op == Op::ServiceWrite || op == Op::Firmware) {
-        // Not commands of kolvex: run as the window runs them, the search first and END after.
-        test::RecordingPrompter prompter;
-        const ConverterSearchOutcome search = FindConverter(side.driver(), side.clock(), prompter, true);
-        EXPECT_EQ(search.state, ConverterState::Ready);
-        OperationContext context{side.driver(), side.clock(), prompter, search.description, {}};
-        ModuleOperationOutcome outcome;
-        if (op == Op::ServiceWrite) {
-            outcome = runServiceWrite(context, g, serviceWriteFrame(zeros(), g).frame);
-        } else {
-            UploadControl control;
-            outcome = runFirmwareUpload(context, firmware(), control).operation;
-        }
-        if (outcome.identity && outcome.identity->inCommMode) sendEnd(context);
-        result.code = outcome.resultCode;
-        result.unconfirmed = outcome.writeUnconfirmed;
-        result.message = withPlainLineBreaks(cliResultMessage(outcome));
-    } else {
-        std::vector<std::string> args{"--json", "--yes"};
-        const std::vector<std::vector<std::string>> commands{{"identify"},
-                                                             {"config", "read"},
-                                                             {"config", "write", "--set", "Initialization=0"},
-                                                             {"presets", "write", presets}};
-        const auto& command = commands[static_cast<std::size_t>(op)];
-        args.insert(args.end(), command.begin(), command.end());
-        const auto where = side.cliArguments();
-        args.insert(args.end(), where.begin(), where.end());
-        std::ostringstream text, err;
-        const int status = runKolvex(args, text, err, side.cliClock());
-        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
-        result.code = json["resultCode"].toInt(-1);
-        EXPECT_EQ(status, cliExitStatus(static_cast<std::uint8_t>(result.code))) << err.str();
-        // --json gives the message with plain line breaks; compared as such.
-        result.message = json["message"].toString().toStdString();
-        result.unconfirmed =
-            result.message.find(withPlainLineBreaks(unconfirmedWriteNote)) != std::string::npos;
-    }
+    std::vector<std::string> args{"--json", "--yes"};
+    const std::vector<std::vector<std::string>> commands{{"identify"},
+                                                         {"config", "read"},
+                                                         {"config", "write", "--set", "Initialization=0"},
+                                                         {"presets", "write", inputs.presets},
+                                                         {"eeprom", "write", inputs.dump},
+                                                         {"firmware", "upload", inputs.firmware}};
+    const auto& command = commands[static_cast<std::size_t>(op)];
+    args.insert(args.end(), command.begin(), command.end());
+    const auto where = side.cliArguments();
+    args.insert(args.end(), where.begin(), where.end());
+    std::ostringstream text, err;
+    const int status = runKolvex(args, text, err, side.cliClock());
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
+    result.code = json["resultCode"].toInt(-1);
+    EXPECT_EQ(status, cliExitStatus(static_cast<std::uint8_t>(result.code))) << err.str();
+    // --json gives the message with plain line breaks; compared as such.
+    result.message = json["message"].toString().toStdString();
+    result.unconfirmed = result.message.find(withPlainLineBreaks(unconfirmedWriteNote)) != std::string::npos;
     result.elapsedMs = side.elapsedMs();
     result.stateChanged = side.finish();
     return result;
@@ -255,14 +223,14 @@ struct Outcome {
     Result serialRun;
 };
 
-Outcome runCase(Op op, const DemoVersions& versions, const Column& column, const std::string& presets) {
+Outcome runCase(Op op, const DemoVersions& versions, const Column& column, const InputFiles& inputs) {
     Outcome outcome{
         op, std::string(opName(op)) + " on v" + versions.hw + " with " + column.fault, column, {}, {}};
     QTemporaryDir virtualDir, serialDir;
     VirtualSide virtualSide(versions, column.fault, makeState(virtualDir, versions));
-    outcome.virtualRun = run(virtualSide, op, versions, presets);
+    outcome.virtualRun = run(virtualSide, op, inputs);
     SerialSide serialSide(versions, column.fault, makeState(serialDir, versions));
-    outcome.serialRun = run(serialSide, op, versions, presets);
+    outcome.serialRun = run(serialSide, op, inputs);
     return outcome;
 }
 
@@ -286,8 +254,9 @@ constexpr int parallelRuns = 3;
 void runRows(const std::string& hw, const std::vector<Row>& rows) {
     const DemoVersions versions = versionsFor(hw);
     const auto generation = generationFromHardware(hw);
-    QTemporaryDir inputs;
-    const std::string presets = presetFile(inputs, versions);
+    QTemporaryDir folder;
+    const InputFiles inputs{presetFile(folder, versions), zeroDump(folder, *generation),
+                            firmwareFile(folder)};
 
     std::vector<std::pair<Op, Column>> cases;
     for (const Row& row : rows)
@@ -299,7 +268,7 @@ void runRows(const std::string& hw, const std::vector<Row>& rows) {
     for (int w = 0; w < parallelRuns; ++w)
         workers.emplace_back([&] {
             for (std::size_t i; (i = next++) < cases.size();)
-                outcomes[i] = runCase(cases[i].first, versions, cases[i].second, presets);
+                outcomes[i] = runCase(cases[i].first, versions, cases[i].second, inputs);
         });
     for (std::thread& worker : workers)
         worker.join();
@@ -309,7 +278,7 @@ void runRows(const std::string& hw, const std::vector<Row>& rows) {
         // second run alone, with nothing beside it, does not repeat; a fault of ours does.
         if (!agrees(o, generation)) {
             std::printf("%s: again, after code %d\n", o.where.c_str(), o.serialRun.code);
-            o = runCase(o.op, versions, o.column, presets);
+            o = runCase(o.op, versions, o.column, inputs);
         }
         const Column& column = o.column;
         const Result& expected = o.virtualRun;
