@@ -187,8 +187,8 @@ int IniText::readInt(std::string_view section, std::string_view key, int fallbac
 
 std::string IniText::lineEnd() const {
     // New lines follow the file's own line ends; a new file gets those of the settings files' origin.
-    for (const Line& line : lines_)
-        if (!line.end.empty()) return line.end;
+    // Only the last line can lack one, so the first line has the file's first line end if it has any.
+    if (!lines_.empty() && !lines_.front().end.empty()) return lines_.front().end;
     return "\r\n";
 }
 

@@ -1,5 +1,6 @@
 // A settings file's text: kept byte for byte, its "Configuration" and "Presets" sections read, written
-// and read again, everything else left as it was, and a saved file loads back equal.
+// and read again, everything else left as it was, and (for one input in 32) a saved file loads back
+// equal.
 #include "FuzzSupport.h"
 
 #include "image/ConfigurationSettings.h"
@@ -14,6 +15,9 @@
 using namespace kolvex;
 
 namespace {
+
+// Inputs whose first byte is this or above (one in 32) also save and load the file.
+constexpr std::uint8_t savingFirstByte = 248;
 
 bool sameName(std::string_view a, std::string_view b) {
     return QString::fromUtf8(a.data(), a.size())
@@ -67,11 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edited.writeInt(configurationSection, "KolvexFuzzNumber", -12345);
     FUZZ_REQUIRE(edited.readInt(configurationSection, "KolvexFuzzNumber", 0) == -12345);
 
-    // Saved and loaded, the text is the same.
-    const QString path = QString::fromStdString(fuzz::scratchPath("settings.ini"));
-    FUZZ_REQUIRE(writeIniFile(path, edited).ok);
-    IniText loaded;
-    FUZZ_REQUIRE(readIniFile(path, loaded).ok);
-    FUZZ_REQUIRE(loaded.text() == edited.text());
+    // Its text read again gives the same text.
+    const std::string editedText = edited.text();
+    FUZZ_REQUIRE(IniText(editedText).text() == editedText);
+
+    // Saved and loaded, the text is the same. A file's replacement costs far more than all of the above,
+    // and the file tests and the crash test cover it: only a small share of the inputs, by first byte.
+    if (data[0] >= savingFirstByte) {
+        const QString path = QString::fromStdString(fuzz::scratchPath("settings.ini"));
+        FUZZ_REQUIRE(writeIniFile(path, edited).ok);
+        IniText loaded;
+        FUZZ_REQUIRE(readIniFile(path, loaded).ok);
+        FUZZ_REQUIRE(loaded.text() == editedText);
+    }
     return 0;
 }
