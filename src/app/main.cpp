@@ -98,10 +98,7 @@ int main(int argc, char* argv[]) {
     if (soak) windowOptions.boxes = &soakBoxes;
     TMainForm window(*driver, clock, windowOptions);
     std::unique_ptr<SoakRun> soakRun;
-    if (soak) {
-        soakRun = std::make_unique<SoakRun>(window, *demo, clock, soakBoxes, *soak, stdout);
-        QTimer::singleShot(0, &app, [&] { QApplication::exit(soakRun->run()); });
-    }
+    if (soak) soakRun = std::make_unique<SoakRun>(window, *demo, clock, soakBoxes, *soak, stdout);
     if (demo) {
         window.setDemoConverter(&demo->converter());
         window.setDemoFaults(options.demoFaults);
@@ -125,5 +122,8 @@ int main(int argc, char* argv[]) {
 
     window.show();
     window.activateWindow();
+    // The soak's loop takes the events itself, as exec() would: run from inside an event's handling,
+    // its waits would be nested in that event's dispatch, where timers and posted events wake it late.
+    if (soakRun) return soakRun->run();
     return app.exec();
 }

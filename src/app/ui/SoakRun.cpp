@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,13 +18,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <execinfo.h>
 #include <fstream>
+#include <pthread.h>
 #include <set>
 #include <string_view>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace kolvex {
@@ -96,6 +104,169 @@ double mb(long kib) {
 
 } // namespace
 
+// Every event the window's thread handles, with when it started and the thread's CPU time then: a
+// stall is put down to the piece of work that filled most of it (from one event's start to the
+// next's), named by the event's kind and its receiver.
+class EventTrail final : public QObject {
+public:
+    struct Piece {
+        double wallMs = 0;
+        double cpuMs = 0;
+        std::string what;
+    };
+
+    EventTrail() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventTrail() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+
+    // The longest piece that began after since and ended by now (the one under way ends now).
+    Piece longestSince(Steady::time_point since, Steady::time_point now, bool forget = true) {
+        Piece longest;
+        const double cpuNow = threadCpuMs();
+        for (std::size_t i = 0; i < starts_.size(); ++i) {
+            const Start& start = starts_[i];
+            const bool last = i + 1 == starts_.size();
+            const Steady::time_point end = last ? now : starts_[i + 1].at;
+            if (end <= since) continue;
+            const double wall = msBetween(std::max(start.at, since), end);
+            if (wall > longest.wallMs)
+                longest = {wall, (last ? cpuNow : starts_[i + 1].cpuMs) - start.cpuMs, start.what};
+        }
+        // Only the last one can reach into the next interval.
+        if (forget && starts_.size() > 1) starts_.erase(starts_.begin(), starts_.end() - 1);
+        return longest;
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (starts_.size() < 4096) {
+            std::string what =
+                std::to_string(static_cast<int>(event->type())) + " " + receiver->metaObject()->className();
+            if (!receiver->objectName().isEmpty()) what += " " + receiver->objectName().toStdString();
+            if (const QObject* parent = receiver->parent(); parent && receiver->objectName().isEmpty())
+                what += std::string(" in ") + parent->metaObject()->className() + " " +
+                        parent->objectName().toStdString();
+            starts_.push_back({Steady::now(), threadCpuMs(), std::move(what)});
+        }
+        return false;
+    }
+
+private:
+    struct Start {
+        Steady::time_point at;
+        double cpuMs;
+        std::string what;
+    };
+    std::vector<Start> starts_;
+};
+
+// How long the window's loop takes to answer an event, as it would answer input: a thread posts one
+// event at a time (a new one 4 ms after the last was answered) and the loop's handling of it marks
+// the time. Unlike a timer's lateness this does not count time the loop spends idle waiting: a
+// posted event, as input, wakes it. With KOLVEX_SOAK_STACKS set, an event left unanswered for
+// stackAfterMs makes the window thread print its stack on standard error, to show what it is in.
+class AnswerProbe {
+public:
+    static constexpr int intervalMs = 4;
+    static constexpr int stackAfterMs = 40;
+    static constexpr int mostStacks = 40;
+
+    explicit AnswerProbe(EventTrail& trail)
+        : trail_(trail) {
+        stacks_ = !qEnvironmentVariableIsEmpty("KOLVEX_SOAK_STACKS");
+        if (stacks_) {
+            void* warm[2];
+            backtrace(warm, 2); // loads what backtrace needs, outside the signal handler
+            struct sigaction action {};
+            action.sa_handler = [](int) {
+                void* frames[64];
+                const int n = backtrace(frames, 64);
+                static const char header[] = "soak: the window's thread, stalled:\n";
+                [[maybe_unused]] const auto written = ::write(2, header, sizeof header - 1);
+                backtrace_symbols_fd(frames, n, 2);
+            };
+            action.sa_flags = SA_RESTART;
+            sigaction(SIGUSR2, &action, nullptr);
+        }
+    }
+    ~AnswerProbe() { stop(); }
+
+    void start() {
+        window_ = pthread_self();
+        poster_ = std::thread([this] { postLoop(); });
+    }
+    void stop() {
+        stop_.store(true);
+        if (poster_.joinable()) poster_.join();
+        QCoreApplication::removePostedEvents(&receiver_);
+    }
+    double longestMs() const { return longest_; }
+    long over16() const { return over16_; }
+    double takeRecentMs() { return std::exchange(recent_, 0.0); }
+    // The longest a thread that only sleeps 4 ms at a time woke late: what a shared or virtual machine
+    // adds to every stall, whatever the program does.
+    double machineLongestMs() const { return machineLongest_.load(); }
+    long machineOver16() const { return machineOver16_.load(); }
+
+private:
+    void postLoop() {
+        int dumped = 0;
+        while (!stop_.load()) {
+            const auto asleep = Steady::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+            // This thread does nothing but sleep: how late it wakes is the machine's doing.
+            const double overslept = msBetween(asleep, Steady::now()) - intervalMs;
+            if (overslept > machineLongest_.load()) machineLongest_.store(overslept);
+            if (overslept > 16) machineOver16_.fetch_add(1);
+            const long long posted = posted_.load();
+            const long long now = Steady::now().time_since_epoch().count();
+            if (posted == 0) {
+                posted_.store(now);
+                QMetaObject::invokeMethod(
+                    &receiver_, [this] { answered(); }, Qt::QueuedConnection);
+            } else if (stacks_ && posted != dumpedFor_ && now - posted > stackAfterMs * 1'000'000LL &&
+                       dumped < mostStacks) {
+                dumpedFor_ = posted;
+                ++dumped;
+                pthread_kill(window_, SIGUSR2);
+            }
+        }
+    }
+    void answered() {
+        const auto now = Steady::now();
+        const Steady::time_point posted{Steady::duration(posted_.load())};
+        const double latency = msBetween(posted, now);
+        longest_ = std::max(longest_, latency);
+        recent_ = std::max(recent_, latency);
+        if (latency > 16) {
+            ++over16_;
+            const EventTrail::Piece piece = trail_.longestSince(posted, now, false);
+            std::fprintf(stderr, "soak: answered after %.1f ms: %.1f ms of it (CPU %.1f ms) in %s\n", latency,
+                         piece.wallMs, piece.cpuMs, piece.what.c_str());
+        }
+        posted_.store(0);
+    }
+
+    EventTrail& trail_;
+    QObject receiver_;
+    std::thread poster_;
+    pthread_t window_{};
+    bool stacks_ = false;
+    long long dumpedFor_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> posted_{0}; // when the unanswered event was posted; 0: none is
+    double longest_ = 0;
+    double recent_ = 0;
+    long over16_ = 0;
+    std::atomic<double> machineLongest_{0};
+    std::atomic<long> machineOver16_{0};
+};
+
 // The event loop's longest stall: a precise timer on the window's thread ticks every few ms, and the
 // longest gap between two ticks, less the interval, is the longest time the loop could not answer
 // input or paint. Also kept without the time the thread waited for a core (the kernel's run-queue
@@ -118,6 +289,13 @@ public:
                 recent_ = std::max(recent_, late);
                 busiest_ = std::max(busiest_, cpu - lastCpu_);
                 if (late > 16) ++over16_;
+                const EventTrail::Piece piece = trail_.longestSince(last_, now);
+                if (late > 16)
+                    std::fprintf(stderr,
+                                 "soak: stall %.1f ms (CPU %.1f ms): %.1f ms of it (CPU %.1f ms) in %s\n",
+                                 late, cpu - lastCpu_, piece.wallMs, piece.cpuMs, piece.what.c_str());
+            } else {
+                trail_.longestSince(now, now);
             }
             last_ = now;
             lastWaited_ = waited;
@@ -126,6 +304,7 @@ public:
     }
     void start() { timer_.start(); }
     void stop() { timer_.stop(); }
+    EventTrail& trail() { return trail_; }
     double longestMs() const { return longest_; }
     double longestOwnMs() const { return longestOwn_; }
     long over16() const { return over16_; }
@@ -148,6 +327,7 @@ private:
         return waiting / 1e6;
     }
 
+    EventTrail trail_;
     QTimer timer_;
     Steady::time_point last_;
     double lastWaited_ = 0;
@@ -195,7 +375,8 @@ SoakRun::SoakRun(TMainForm& window, DemoWorld& demo, Clock& clock, SoakPrompter&
     , settings_(settings)
     , out_(out)
     , random_(settings.seed)
-    , probe_(std::make_unique<StallProbe>()) {
+    , probe_(std::make_unique<StallProbe>())
+    , answers_(std::make_unique<AnswerProbe>(probe_->trail())) {
     connect(&window_, &TMainForm::operationFinished, this, [this] { ++finished_; });
 }
 
@@ -222,14 +403,15 @@ SoakRun::Figures SoakRun::measure() {
 }
 
 bool SoakRun::waitFinished(int count, int limitMs) {
-    if (finished_ >= count) return true;
-    QEventLoop loop;
-    const auto connection = connect(&window_, &TMainForm::operationFinished, &loop, [&] {
-        if (finished_ >= count) loop.quit();
-    });
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(connection);
+    // Events taken as exec() takes them, without its idle priority for timers after the first.
+    const auto deadline = Steady::now() + std::chrono::milliseconds(limitMs);
+    while (finished_ < count && Steady::now() < deadline) {
+        QTimer wake; // never sleeps past the deadline
+        wake.setSingleShot(true);
+        wake.start(static_cast<int>(std::max<long long>(
+            1, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count())));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     return finished_ >= count;
 }
 
@@ -262,9 +444,9 @@ void SoakRun::minuteLine() {
     const Figures now = measure();
     std::fprintf(out_,
                  "soak: minute %d: %d operations, RSS %.1f MB, %d fds, %d threads, longest stall %.1f ms "
-                 "(%.1f ms without waits for a core)\n",
-                 minutes_, operations_, mb(now.rssKiB), now.fds, now.threads, probe_->longestMs(),
-                 probe_->longestOwnMs());
+                 "(a timer late by %.1f ms)\n",
+                 minutes_, operations_, mb(now.rssKiB), now.fds, now.threads, answers_->longestMs(),
+                 probe_->longestMs());
     std::fflush(out_);
 }
 
@@ -299,6 +481,7 @@ int SoakRun::run() {
     std::optional<Figures> warm; // after the first round, when every kind of work has been done once
     int warmOperations = 0;
     probe_->start();
+    answers_->start();
     QTimer minutes;
     minutes.setInterval(60000);
     connect(&minutes, &QTimer::timeout, this, [this] { minuteLine(); });
@@ -346,14 +529,17 @@ int SoakRun::run() {
                 firmware->btnOpenFwClick();
         boxes_.messages = 0;
         probe_->takeRecentMs();
+        answers_->takeRecentMs();
         const auto pressed = Steady::now();
         const bool ran = press(QString::fromLatin1(op.button), 120000);
         ++operations_;
         const std::string where = std::string(op.name) + (fault.empty() ? "" : " with " + fault);
         // Every operation on standard error, for finding what a figure points at.
-        std::fprintf(stderr, "soak: #%d %s -> %d, %d messages, %.0f ms, longest stall %.1f ms\n", operations_,
-                     where.c_str(), ran ? window_.lastResultCode().value_or(-1) : -1, boxes_.messages,
-                     msBetween(pressed, Steady::now()), probe_->takeRecentMs());
+        std::fprintf(
+            stderr,
+            "soak: #%d %s -> %d, %d messages, %.0f ms, longest stall %.1f ms, longest answer %.1f ms\n",
+            operations_, where.c_str(), ran ? window_.lastResultCode().value_or(-1) : -1, boxes_.messages,
+            msBetween(pressed, Steady::now()), probe_->takeRecentMs(), answers_->takeRecentMs());
         if (!ran) {
             ++unexpected_[where + ": did not start or did not end"];
         } else {
@@ -377,13 +563,10 @@ int SoakRun::run() {
         }
     }
     probe_->stop();
+    answers_->stop();
     minutes.stop();
     // Whatever the last operation left (a search, a box's timer) settles first.
-    {
-        QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    waitFinished(finished_ + 1'000'000, 1000);
     const Figures end = measure();
     const double elapsedMin = msBetween(started, Steady::now()) / 60000.0;
 
@@ -399,7 +582,7 @@ int SoakRun::run() {
     const bool rssMet = growth < 2.0;
     const bool countsMet = end.fds == start.fds && end.threads == start.threads;
     const bool outcomesMet = unexpectedCount == 0 && boxAnomalies_ == 0;
-    const bool stallMet = probe_->longestMs() <= 16.0;
+    const bool stallMet = answers_->longestMs() <= 16.0;
 
     std::fprintf(out_, "\nSoak of the window (demo module v4.0/2.5, real clock, seed %u)\n\n",
                  settings_.seed);
@@ -413,11 +596,18 @@ int SoakRun::run() {
                  growth, warmOperations, warmGrowth);
     std::fprintf(out_, "| open descriptors at the start / end | %d / %d |\n", start.fds, end.fds);
     std::fprintf(out_, "| threads at the start / end | %d / %d |\n", start.threads, end.threads);
-    std::fprintf(
-        out_,
-        "| longest event-loop stall | %.1f ms (%.1f ms without waits for a core; %ld over 16 ms; most "
-        "CPU of the window's thread between two ticks %.1f ms) |\n",
-        probe_->longestMs(), probe_->longestOwnMs(), probe_->over16(), probe_->busiestMs());
+    std::fprintf(out_,
+                 "| longest event-loop stall (an event's wait for the loop) | %.1f ms (%ld over 16 ms) |\n",
+                 answers_->longestMs(), answers_->over16());
+    std::fprintf(out_,
+                 "| the machine's own: longest a thread that only sleeps 4 ms woke late | %.1f ms (%ld over "
+                 "16 ms) |\n",
+                 answers_->machineLongestMs(), answers_->machineOver16());
+    std::fprintf(out_,
+                 "| longest lateness of a 4 ms timer | %.1f ms (%.1f ms without waits for a core; %ld over "
+                 "16 ms; most "
+                 "CPU of the window's thread between two ticks %.1f ms) |\n",
+                 probe_->longestMs(), probe_->longestOwnMs(), probe_->over16(), probe_->busiestMs());
     std::fprintf(out_, "| operations not ending in exactly one message (no unplug) | %d |\n", boxAnomalies_);
     std::fprintf(out_, "| most messages of an operation the converter was pulled in | %d |\n",
                  mostUnplugMessages_);
@@ -433,8 +623,7 @@ int SoakRun::run() {
     std::fprintf(out_,
                  "\nTargets: RSS growth under 2 MB per 1000 operations: %s; descriptors and threads back "
                  "to the start: %s; no outcome outside its fault's codes: %s; no stall over 16 ms: %s%s\n",
-                 verdict(rssMet), verdict(countsMet), verdict(outcomesMet), verdict(stallMet),
-                 !stallMet && probe_->longestOwnMs() <= 16.0 ? " (met without the waits for a core)" : "");
+                 verdict(rssMet), verdict(countsMet), verdict(outcomesMet), verdict(stallMet), "");
     std::fflush(out_);
     return rssMet && countsMet && outcomesMet && stallMet ? 0 : 1;
 }

@@ -15,6 +15,7 @@ namespace kolvex {
 
 class Clock;
 class DemoWorld;
+class AnswerProbe;
 class StallProbe;
 class TMainForm;
 
@@ -84,6 +85,7 @@ private:
     int boxAnomalies_ = 0;                  // operations that did not end in exactly one message
     int mostUnplugMessages_ = 0;            // the most messages of an operation with the unplug fault
     std::unique_ptr<StallProbe> probe_;
+    std::unique_ptr<AnswerProbe> answers_; // after probe_, whose trail of events it uses
 };
 
 } // namespace kolvex

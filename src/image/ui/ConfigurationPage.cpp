@@ -472,19 +472,25 @@ void ConfigurationPage::writeConfiguration() {
         return;
     }
     QPointer<ConfigurationPage> page(this);
+    auto saved = std::make_shared<FileResult>();
     host_.startModuleOperation(
-        [values](OperationContext& context) { return runConfigurationWrite(context, values); },
-        [page, values](const ModuleOperationOutcome& outcome) {
-            if (!page || outcome.resultCode != configurationWrittenCode) return;
+        [values, folder = settingsFolder_, saved](OperationContext& context) {
+            ModuleOperationOutcome outcome = runConfigurationWrite(context, values);
+            if (outcome.resultCode != configurationWrittenCode) return outcome;
             // What was sent, not what the controls show now: they stay editable while the write
-            // runs. Only the identification's own change is taken from them: an old v3.0 module
-            // keeps its default stick limits, so cbCalKnipl30 has gone back to 0.
+            // runs. Only the identification's own change is the module's: an old v3.0 module keeps
+            // its default stick limits, which the window shows by putting cbCalKnipl30 back to its
+            // first item.
             ConfigValues written = values;
-            if (outcome.identity && outcome.identity->calibrationRestricted)
-                written.set(calibrationKey, page->values().value(calibrationKey));
-            // The module has the configuration whatever happens to the file.
-            if (const FileResult saved = saveConfiguration(page->settingsFolder_, written); !saved)
-                page->host_.boxes().showMessage(BoxKind::Error, saved.error);
+            if (outcome.identity && outcome.identity->calibrationRestricted) written.set(calibrationKey, 0);
+            // Here, not on the window's thread: the file is synced to disk, which can take long.
+            *saved = saveConfiguration(folder, written);
+            return outcome;
+        },
+        [page, saved](const ModuleOperationOutcome& outcome) {
+            // The module has the configuration whatever happened to the file.
+            if (page && outcome.resultCode == configurationWrittenCode && !*saved)
+                page->host_.boxes().showMessage(BoxKind::Error, saved->error);
         });
 }
 

@@ -734,14 +734,19 @@ void PresetPage::btnWRTDATAClick() {
     }
     const PresetGrid grid = grid_;
     OperationHost& host = host_;
-    const QString folder = settingsFolder_;
-    host_.startModuleOperation([grid](OperationContext& context) { return runPresetWrite(context, grid); },
-                               [&host, folder, grid](const ModuleOperationOutcome& outcome) {
-                                   if (outcome.resultCode != presetsWrittenCode) return;
-                                   // The module has the presets whatever happens to the file.
-                                   if (const FileResult saved = savePresets(folder, grid); !saved)
-                                       host.boxes().showMessage(BoxKind::Error, saved.error);
-                               });
+    auto saved = std::make_shared<FileResult>();
+    host_.startModuleOperation(
+        [grid, folder = settingsFolder_, saved](OperationContext& context) {
+            ModuleOperationOutcome outcome = runPresetWrite(context, grid);
+            // Here, not on the window's thread: the file is synced to disk, which can take long.
+            if (outcome.resultCode == presetsWrittenCode) *saved = savePresets(folder, grid);
+            return outcome;
+        },
+        [&host, saved](const ModuleOperationOutcome& outcome) {
+            // The module has the presets whatever happened to the file.
+            if (outcome.resultCode == presetsWrittenCode && !*saved)
+                host.boxes().showMessage(BoxKind::Error, saved->error);
+        });
 }
 
 } // namespace kolvex
