@@ -10,6 +10,7 @@ ConfigValues readConfigurationSettings(const IniText& ini, Generation generation
 }
 
 void writeConfigurationSettings(IniText& ini, const ConfigValues& values) {
+    ini.reserve(configurationSection, configLayout(values.generation).fields.size());
     for (const ConfigField& field : configLayout(values.generation).fields)
         ini.writeInt(configurationSection, field.key, values.value(field.key));
 }

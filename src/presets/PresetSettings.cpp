@@ -33,6 +33,7 @@ PresetGrid readPresetSettings(const IniText& ini, Generation generation) {
 }
 
 void writePresetSettings(IniText& ini, const PresetGrid& grid) {
+    ini.reserve(presetsSection, static_cast<std::size_t>(grid.cellCount()) + 5);
     for (int k = 1; k <= grid.cellCount(); ++k)
         ini.writeInt(presetsSection, cellKey(k), grid.cell(k) ? 1 : 0);
     ini.writeInt(presetsSection, "TimeAxe", grid.timeAxe());

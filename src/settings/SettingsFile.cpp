@@ -26,12 +26,9 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Section and key names match without regard to ASCII case: the index holds them folded.
-std::string folded(std::string_view name) {
-    std::string result(name);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return result;
+// Section and key names match without regard to ASCII case.
+char foldedChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::optional<std::string_view> sectionName(std::string_view line) {
@@ -66,6 +63,20 @@ std::optional<int> parseInt(std::string_view text) {
 }
 
 } // namespace
+
+std::size_t IniText::FoldedHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull; // FNV-1a
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(foldedChar(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool IniText::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldedChar(a[i]) != foldedChar(b[i])) return false;
+    return true;
+}
 
 IniText::IniText(std::string_view text) {
     if (text.starts_with(utf8Bom)) {
@@ -106,7 +117,7 @@ void IniText::indexLines(std::size_t first) {
         const std::string_view content = lines_[i].content;
         if (const auto name = sectionName(content)) {
             headers_.push_back(i);
-            auto [entry, added] = index_.try_emplace(folded(*name));
+            auto [entry, added] = index_.try_emplace(std::string(*name));
             current = &entry->second;
             lastSection_ = entry->first;
             // Only a section's first block takes new keys; later blocks of the same name are read too.
@@ -116,7 +127,7 @@ void IniText::indexLines(std::size_t first) {
             if (lastInFirstBlock_ && !trimmed(content).empty()) current->insertAfter = i;
             if (const auto entry = keyLine(content)) {
                 current->keyLines.push_back(i);
-                current->firstKey.try_emplace(folded(entry->key), i);
+                current->firstKey.try_emplace(std::string(entry->key), i);
             }
         }
     }
@@ -139,14 +150,14 @@ void IniText::shiftIndex(std::size_t position) {
 }
 
 const IniText::SectionIndex* IniText::sectionIndex(std::string_view section) const {
-    const auto found = index_.find(folded(section));
+    const auto found = index_.find(section);
     return found == index_.end() ? nullptr : &found->second;
 }
 
 std::optional<std::size_t> IniText::findKey(std::string_view section, std::string_view key) const {
     const SectionIndex* index = sectionIndex(section);
     if (!index) return std::nullopt;
-    const auto found = index->firstKey.find(folded(key));
+    const auto found = index->firstKey.find(key);
     if (found == index->firstKey.end()) return std::nullopt;
     return found->second;
 }
@@ -203,7 +214,7 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
     Line added{std::string(key) + "=" + std::string(value), end};
 
     // After the last non-blank line of the section's first block.
-    if (const auto found = index_.find(folded(section)); found != index_.end()) {
+    if (const auto found = index_.find(section); found != index_.end()) {
         const std::size_t position = found->second.insertAfter + 1;
         Line& previous = lines_[position - 1];
         if (previous.end.empty()) previous.end = end;
@@ -220,7 +231,7 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
         index.insertAfter = position;
         index.keyLines.insert(std::lower_bound(index.keyLines.begin(), index.keyLines.end(), position),
                               position);
-        const auto [first, inserted] = index.firstKey.try_emplace(folded(entry->key), position);
+        const auto [first, inserted] = index.firstKey.try_emplace(std::string(entry->key), position);
         if (!inserted && first->second > position) first->second = position;
         return;
     }
@@ -233,6 +244,14 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
     lines_.push_back({"[" + std::string(section) + "]", end});
     lines_.push_back(std::move(added));
     indexLines(appendFrom);
+}
+
+void IniText::reserve(std::string_view section, std::size_t keys) {
+    lines_.reserve(lines_.size() + keys + 2); // a new section takes a blank line and its header too
+    if (const auto found = index_.find(section); found != index_.end()) {
+        found->second.keyLines.reserve(found->second.keyLines.size() + keys);
+        found->second.firstKey.reserve(found->second.firstKey.size() + keys);
+    }
 }
 
 void IniText::writeInt(std::string_view section, std::string_view key, int value) {

@@ -33,6 +33,9 @@ public:
     // A new key goes after the last line of its section; a new section at the end.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
     void writeInt(std::string_view section, std::string_view key, int value);
+    // Room for this many more keys in section, before writing many: the lines and the index then
+    // grow once instead of at every few keys.
+    void reserve(std::string_view section, std::size_t keys);
 
     std::string text() const;
 
@@ -41,11 +44,23 @@ private:
         std::string content; // without its line end
         std::string end;     // "\r\n", "\n", or "" for a last line without one
     };
+    // Names looked up without regard to ASCII case, and without a folded copy of the name looked up.
+    struct FoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    template <typename Value>
+    using FoldedMap = std::unordered_map<std::string, Value, FoldedHash, FoldedEqual>;
+
     // Where one section's lines are, by line number.
     struct SectionIndex {
-        std::size_t insertAfter = 0;                           // last non-blank line of its first block
-        std::vector<std::size_t> keyLines;                     // every key line of every block, in order
-        std::unordered_map<std::string, std::size_t> firstKey; // folded key name -> its first line
+        std::size_t insertAfter = 0;       // last non-blank line of its first block
+        std::vector<std::size_t> keyLines; // every key line of every block, in order
+        FoldedMap<std::size_t> firstKey;   // key name -> its first line
     };
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
     const SectionIndex* sectionIndex(std::string_view section) const;
@@ -58,10 +73,10 @@ private:
 
     std::string bom_;
     std::vector<Line> lines_;
-    std::vector<std::size_t> headers_;                    // every section line, in order
-    std::unordered_map<std::string, SectionIndex> index_; // by folded section name
-    std::optional<std::string> lastSection_;              // folded name of the section the last line is in
-    bool lastInFirstBlock_ = false;                       // ... and whether in that section's first block
+    std::vector<std::size_t> headers_;       // every section line, in order
+    FoldedMap<SectionIndex> index_;          // by section name
+    std::optional<std::string> lastSection_; // name of the section the last line is in
+    bool lastInFirstBlock_ = false;          // ... and whether in that section's first block
 };
 
 // "rc_kolvex_konfigurator_hw_v30.ini" and its siblings.
