@@ -3,6 +3,7 @@
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "emulator/FaultNames.h"
+#include "link/WireRecorder.h"
 #include "service/ui/FirmwarePage.h"
 
 #include <QAbstractButton>
@@ -495,7 +496,9 @@ int SoakRun::run() {
         if (operations_ > 0 && operations_ % 20 == 0) {
             if (!replug()) ++unexpected_["converter not found again after a replug"];
             ++replugs;
-            if (!warm) {
+            // The wire log keeps the last operations up to its bound: until it is full it grows by
+            // design, so the flat part is measured from there on.
+            if (!warm && window_.wireRecorder().summaries().size() >= WireRecorder::defaultMaxOperations) {
                 warm = measure();
                 warmOperations = operations_;
             }
@@ -579,7 +582,8 @@ int SoakRun::run() {
     int unexpectedCount = 0;
     for (const auto& [what, count] : unexpected_)
         unexpectedCount += count;
-    const bool rssMet = growth < 2.0;
+    // Judged once the wire log is full, when the run got that far: its filling is bounded by design.
+    const bool rssMet = (warm ? warmGrowth : growth) < 2.0;
     const bool countsMet = end.fds == start.fds && end.threads == start.threads;
     const bool outcomesMet = unexpectedCount == 0 && boxAnomalies_ == 0;
     const bool stallMet = answers_->longestMs() <= 16.0;
@@ -592,8 +596,13 @@ int SoakRun::run() {
     std::fprintf(out_, "| faults injected | %d |\n", faults);
     std::fprintf(out_, "| converter pulled and put back | %d times |\n", replugs);
     std::fprintf(out_, "| RSS at the start / end | %.1f MB / %.1f MB |\n", mb(start.rssKiB), mb(end.rssKiB));
-    std::fprintf(out_, "| RSS growth per 1000 operations | %.2f MB (from operation %d on: %.2f MB) |\n",
+    std::fprintf(out_,
+                 "| RSS growth per 1000 operations | %.2f MB (from operation %d on, the wire log full: %.2f "
+                 "MB) |\n",
                  growth, warmOperations, warmGrowth);
+    std::fprintf(out_, "| wire log at the end | %zu operations, %.1f MB |\n",
+                 window_.wireRecorder().summaries().size(),
+                 static_cast<double>(window_.wireRecorder().storedBytes()) / (1024.0 * 1024.0));
     std::fprintf(out_, "| open descriptors at the start / end | %d / %d |\n", start.fds, end.fds);
     std::fprintf(out_, "| threads at the start / end | %d / %d |\n", start.threads, end.threads);
     std::fprintf(out_,
