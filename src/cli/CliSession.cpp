@@ -41,7 +41,7 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
         outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
     std::string text = resultMessage(outcome.resultCode, generation).text;
     if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
-    if (outcome.writeUnconfirmed) text += unconfirmedWriteNote;
+    if (outcome.writeUnconfirmed) text += unconfirmedWriteText();
     return text;
 }
 

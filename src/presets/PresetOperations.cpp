@@ -41,15 +41,14 @@ std::string presetFrame(const PresetGrid& grid) {
 
 bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes) {
     if (!grid.anySet()) {
-        boxes.showMessage(BoxKind::Warning, std::string(emptyGridText));
+        boxes.showMessage(BoxKind::Warning, messageText(emptyGridText));
         return false;
     }
     if (grid.generation() == Generation::V50 && RelaySpeedCheck(grid).warn &&
-        !boxes.askYesNo(BoxKind::Warning, relaySpeedQuestion))
+        !boxes.askYesNo(BoxKind::Warning, messageText(relaySpeedQuestion)))
         return false;
     if (!grid.onOffSelected() || (grid.layout().hasBrightness && !grid.pwmSelected())) {
-        boxes.showMessage(BoxKind::Warning,
-                          "Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!");
+        boxes.showMessage(BoxKind::Warning, messageText(missingSelectionText));
         return false;
     }
     return true;

@@ -368,7 +368,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
                       if (outcome->showResult) {
                           ResultMessage message = resultMessage(outcome->resultCode, page);
                           // The frame went out but its answer was lost: the module may hold the data.
-                          if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
+                          if (outcome->writeUnconfirmed) message.text += unconfirmedWriteText();
                           boxes_->showMessage(message.kind, message.text);
                       }
                       if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);

@@ -225,7 +225,7 @@ void ConfigurationPage::build() {
         case ControlKind::List: {
             auto* list = new QComboBox(this);
             for (std::string_view item : field.items)
-                list->addItem(text(item));
+                list->addItem(QString::fromStdString(itemText(item)));
             list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             named(list, name.constData());
             break;
@@ -466,7 +466,7 @@ void ConfigurationPage::readConfiguration() {
 void ConfigurationPage::writeConfiguration() {
     const ConfigValues values = this->values();
     if (const ConfigField* missing = missingSelection(values)) {
-        host_.boxes().showMessage(BoxKind::Warning, std::string(missingSelectionText));
+        host_.boxes().showMessage(BoxKind::Warning, messageText(missingSelectionText));
         // The text names no list: the empty one gets the focus.
         if (QWidget* list = controls_.value(text(missing->objectName))) list->setFocus(Qt::OtherFocusReason);
         return;

@@ -1,0 +1,687 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="cs">
+<context>
+    <name>ConfigurationLayout</name>
+    <message>
+        <source>Program č.0 - PC</source>
+        <translation>Program 0 - PC</translation>
+    </message>
+    <message>
+        <source>Program č.1</source>
+        <translation>Program 1</translation>
+    </message>
+    <message>
+        <source>Program č.2</source>
+        <translation>Program 2</translation>
+    </message>
+    <message>
+        <source>Program č.3</source>
+        <translation>Program 3</translation>
+    </message>
+    <message>
+        <source>Program č.4</source>
+        <translation>Program 4</translation>
+    </message>
+    <message>
+        <source>Program č.5</source>
+        <translation>Program 5</translation>
+    </message>
+    <message>
+        <source>Prog. č.0 - PC</source>
+        <translation>Prog. 0 - PC</translation>
+    </message>
+    <message>
+        <source>Prog. č.1 - Auto světla</source>
+        <translation>Prog. 1 - Car lights</translation>
+    </message>
+    <message>
+        <source>Prog. č.2 - Zvuk</source>
+        <translation>Prog. 2 - Sound</translation>
+    </message>
+    <message>
+        <source>Prog. č.3 - Měření</source>
+        <translation>Prog. 3 - Measuring</translation>
+    </message>
+    <message>
+        <source>Čas inicializ.- 250 ms</source>
+        <translation>Start-up time - 250 ms</translation>
+    </message>
+    <message>
+        <source>Čas inicializ.- 500 ms</source>
+        <translation>Start-up time - 500 ms</translation>
+    </message>
+    <message>
+        <source>Čas inicializ. - 1000 ms</source>
+        <translation>Start-up time - 1000 ms</translation>
+    </message>
+    <message>
+        <source>Čas inicializ. - 2000 ms</source>
+        <translation>Start-up time - 2000 ms</translation>
+    </message>
+    <message>
+        <source>Čas inicializ. - 250 ms</source>
+        <translation>Start-up time - 250 ms</translation>
+    </message>
+    <message>
+        <source>Zobrazit aktualní napětí</source>
+        <translation>Show current voltage</translation>
+    </message>
+    <message>
+        <source>Inicializač. blik - vypnut</source>
+        <translation>Start-up flash - off</translation>
+    </message>
+    <message>
+        <source>Inicializač. blik - zapnut</source>
+        <translation>Start-up flash - on</translation>
+    </message>
+    <message>
+        <source>FailSafe - vypnut</source>
+        <translation>FailSafe - off</translation>
+    </message>
+    <message>
+        <source>FailSafe - zapnut</source>
+        <translation>FailSafe - on</translation>
+    </message>
+    <message>
+        <source>FailSafe - HOLD</source>
+        <translation>FailSafe - HOLD</translation>
+    </message>
+    <message>
+        <source>&quot;Corner&quot; - pomalý</source>
+        <translation>&quot;Corner&quot; - slow</translation>
+    </message>
+    <message>
+        <source>&quot;Corner&quot; - normal</source>
+        <translation>&quot;Corner&quot; - normal</translation>
+    </message>
+    <message>
+        <source>&quot;Corner&quot; - rychlý</source>
+        <translation>&quot;Corner&quot; - fast</translation>
+    </message>
+    <message>
+        <source>Prodleva směrov. - vyp.</source>
+        <translation>Indicator delay - off</translation>
+    </message>
+    <message>
+        <source>Prodleva směrov. - 2s</source>
+        <translation>Indicator delay - 2s</translation>
+    </message>
+    <message>
+        <source>Prodleva směrov. - 4s</source>
+        <translation>Indicator delay - 4s</translation>
+    </message>
+    <message>
+        <source>Prodleva směrov. - 6s</source>
+        <translation>Indicator delay - 6s</translation>
+    </message>
+    <message>
+        <source>Konf. vysílačem - vyp.</source>
+        <translation>Set-up by Tx - off</translation>
+    </message>
+    <message>
+        <source>Konf. vysílačem - zap.</source>
+        <translation>Set-up by Tx - on</translation>
+    </message>
+    <message>
+        <source>Revers - vypnut</source>
+        <translation>Reverse - off</translation>
+    </message>
+    <message>
+        <source>Revers - zapnut</source>
+        <translation>Reverse - on</translation>
+    </message>
+    <message>
+        <source>Neutrál - malý</source>
+        <translation>Neutral - small</translation>
+    </message>
+    <message>
+        <source>Neutrál - střední</source>
+        <translation>Neutral - medium</translation>
+    </message>
+    <message>
+        <source>Neutrál - velký</source>
+        <translation>Neutral - large</translation>
+    </message>
+    <message>
+        <source>Knipl - výchozí</source>
+        <translation>Stick - default</translation>
+    </message>
+    <message>
+        <source>Knipl - kalibrovaný</source>
+        <translation>Stick - calibrated</translation>
+    </message>
+    <message>
+        <source>Rx LED - vypnuta</source>
+        <translation>Rx LED - off</translation>
+    </message>
+    <message>
+        <source>Rx LED - zapnuta</source>
+        <translation>Rx LED - on</translation>
+    </message>
+    <message>
+        <source>Nehlídat palub.napětí</source>
+        <translation>No voltage guard</translation>
+    </message>
+    <message>
+        <source>Hlídat palub.napětí ---&gt;</source>
+        <translation>Guard voltage ---&gt;</translation>
+    </message>
+    <message>
+        <source>&quot;Corner&quot; + směrovky</source>
+        <translation>&quot;Corner&quot; + indicators</translation>
+    </message>
+    <message>
+        <source>Pouze &quot;Corner&quot;</source>
+        <translation>Only &quot;Corner&quot;</translation>
+    </message>
+    <message>
+        <source>Var.směrovky - Vyp.</source>
+        <translation>Hazard lights - off</translation>
+    </message>
+    <message>
+        <source>Var.směrovky - 10s</source>
+        <translation>Hazard lights - 10s</translation>
+    </message>
+    <message>
+        <source>Var.směrovky - 20s</source>
+        <translation>Hazard lights - 20s</translation>
+    </message>
+    <message>
+        <source>Var.směrovky - 30s</source>
+        <translation>Hazard lights - 30s</translation>
+    </message>
+    <message>
+        <source>Zvuk - zpomalit 4x</source>
+        <translation>Sound - 4x slower</translation>
+    </message>
+    <message>
+        <source>Zvuk - zpomalit 2x</source>
+        <translation>Sound - 2x slower</translation>
+    </message>
+    <message>
+        <source>Zvuk - normal</source>
+        <translation>Sound - normal</translation>
+    </message>
+    <message>
+        <source>Zvuk - zrychlit 2x</source>
+        <translation>Sound - 2x faster</translation>
+    </message>
+    <message>
+        <source>Zvuk - zrychlit 4x</source>
+        <translation>Sound - 4x faster</translation>
+    </message>
+    <message>
+        <source>Benzín</source>
+        <translation>Petrol</translation>
+    </message>
+    <message>
+        <source>Diesel</source>
+        <translation>Diesel</translation>
+    </message>
+    <message>
+        <source>Parní</source>
+        <translation>Steam</translation>
+    </message>
+    <message>
+        <source>Siréna</source>
+        <translation>Siren</translation>
+    </message>
+    <message>
+        <source>Počet válců - 2</source>
+        <translation>Cylinders - 2</translation>
+    </message>
+    <message>
+        <source>Počet válců - 4</source>
+        <translation>Cylinders - 4</translation>
+    </message>
+    <message>
+        <source>Počet válců - 6</source>
+        <translation>Cylinders - 6</translation>
+    </message>
+    <message>
+        <source>Čas zhasnutí po - 10s</source>
+        <translation>Lights off after - 10s</translation>
+    </message>
+    <message>
+        <source>Čas zhasnutí po - 30s</source>
+        <translation>Lights off after - 30s</translation>
+    </message>
+    <message>
+        <source>Čas zhasnutí po - 1min</source>
+        <translation>Lights off after - 1min</translation>
+    </message>
+    <message>
+        <source>Rychl. zhasnutí - pomalá</source>
+        <translation>Fade-out - slow</translation>
+    </message>
+    <message>
+        <source>Rychl. zhasnutí - střední</source>
+        <translation>Fade-out - medium</translation>
+    </message>
+    <message>
+        <source>Rychl. zhasnutí - rychlá</source>
+        <translation>Fade-out - fast</translation>
+    </message>
+    <message>
+        <source>Pozice neutrálu - střed</source>
+        <translation>Neutral position - centre</translation>
+    </message>
+    <message>
+        <source>Pozice neutrálu - kraj</source>
+        <translation>Neutral position - end</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>%1 potřebuje jazyk: cs nebo en</source>
+        <translation>%1 needs a language: cs or en</translation>
+    </message>
+    <message>
+        <source>%1 zná jen cs nebo en, ne &quot;%2&quot;</source>
+        <translation>%1 takes cs or en, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Anglické texty (%1) nelze načíst, program proto mluví česky.</source>
+        <translation>The English texts (%1) cannot be loaded, so the program speaks Czech.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!</source>
+        <translation>Invalid settings, a drop-down list has no choice !!!</translation>
+    </message>
+    <message>
+        <source>    Nepodporovaná verze firmware převodníku KX_USBLNK !!!<byte value="xd"/>
+<byte value="xd"/>
+Prosím, nechte aktualizovat firmware převodníku na aktuální verzi.</source>
+        <translation>    Unsupported firmware version of the KX_USBLNK converter !!!<byte value="xd"/>
+<byte value="xd"/>
+Please have the converter&apos;s firmware updated to the current version.</translation>
+    </message>
+    <message>
+        <source>Nepodařilo se nastavit komunikační rychlost na 9600Bd !!!</source>
+        <translation>Could not set the baud rate to 9600Bd !!!</translation>
+    </message>
+    <message>
+        <source>Nepodařilo se nastavit &quot;TimeOuts&quot; pro USB komunikaci !!!</source>
+        <translation>Could not set the &quot;TimeOuts&quot; for USB communication !!!</translation>
+    </message>
+    <message>
+        <source>Nepodařilo se nastavit &quot;DataCharacteristic&quot; pro USB komunikaci !!!</source>
+        <translation>Could not set the &quot;DataCharacteristic&quot; for USB communication !!!</translation>
+    </message>
+    <message>
+        <source>Nepodařilo se nastavit &quot;FlowControl&quot; pro USB komunikaci !!!</source>
+        <translation>Could not set the &quot;FlowControl&quot; for USB communication !!!</translation>
+    </message>
+    <message>
+        <source>V systému se nepodařilo najít potřebnou knihovnu &quot;FTD2XX.DLL&quot;.<byte value="xd"/><byte value="xd"/>         Nainstalujte prosím potřebné ovládače FTDI.</source>
+        <translation>The required library &quot;FTD2XX.DLL&quot; was not found on this system.<byte value="xd"/><byte value="xd"/>         Please install the FTDI drivers.</translation>
+    </message>
+    <message>
+        <source>Zapisovaná data se nepodařilo úspěšně přenést #%1!!!</source>
+        <translation>The data being written could not be transferred #%1!!!</translation>
+    </message>
+    <message>
+        <source>Rámec o délce %1 bajtů nelze odeslat (nejvýše %2) !!!</source>
+        <translation>A frame of %1 bytes cannot be sent (at most %2) !!!</translation>
+    </message>
+    <message>
+        <source>Otevíraný soubor &quot;%1&quot; nebyl nenalezen !!!</source>
+        <translation>The file &quot;%1&quot; was not found !!!</translation>
+    </message>
+    <message>
+        <source>Otevíraný soubor &quot;%1&quot; neobsahuje žádná data !!!</source>
+        <translation>The file &quot;%1&quot; holds no data !!!</translation>
+    </message>
+    <message>
+        <source>Neplatná verze souboru &quot;%1&quot; !!!<byte value="xd"/><byte value="xd"/>Soubor se nepodařilo otevřít !</source>
+        <translation>Invalid version of the file &quot;%1&quot; !!!<byte value="xd"/><byte value="xd"/>The file could not be opened !</translation>
+    </message>
+    <message>
+        <source>Otevíraný soubor &quot;%1&quot; je příliš velký, nejde o soubor předvoleb !!!</source>
+        <translation>The file &quot;%1&quot; is too large, it is not a preset file !!!</translation>
+    </message>
+    <message>
+        <source>Časová osa %1 ms se do souboru předvoleb nevejde (nejvýše %2 ms).<byte value="xd"/><byte value="xd"/>Soubor uloží časovou osu %2 ms. Přesto uložit ?</source>
+        <translation>A time step of %1 ms does not fit a preset file (at most %2 ms).<byte value="xd"/><byte value="xd"/>The file will keep a time step of %2 ms. Save anyway ?</translation>
+    </message>
+    <message>
+        <source>Soubor se nepodařilo uložit !!!</source>
+        <translation>The file could not be saved !!!</translation>
+    </message>
+    <message>
+        <source>Příliš vysoká rychlost přepínání Relé !!! Jako nejkratší interval se doporučuje 250 ms.<byte value="xd"/>Při dlouhodobějším použití se zvyšuje riziko poškození relé v RC Kolvex !<byte value="xd"/><byte value="xd"/>Opravdu zapsat?</source>
+        <translation>The relays switch too fast !!! The shortest recommended interval is 250 ms.<byte value="xd"/>Used for long, this raises the risk of damaging the relays in the RC Kolvex !<byte value="xd"/><byte value="xd"/>Write anyway?</translation>
+    </message>
+    <message>
+        <source>Časová osa - %1 ms / sloupec</source>
+        <translation>Time step - %1 ms / column</translation>
+    </message>
+    <message>
+        <source>Nelze zapsat nenadefinované pole !!!</source>
+        <translation>An empty grid cannot be written !!!</translation>
+    </message>
+</context>
+<context>
+    <name>PresetLayout</name>
+    <message>
+        <source>Spustit program po zapnutí napájení</source>
+        <translation>Start the program at power-on</translation>
+    </message>
+    <message>
+        <source>Aktivovat jen v krajní poloze kniplu</source>
+        <translation>Active only at the stick&apos;s end position</translation>
+    </message>
+    <message>
+        <source>Pohybem kniplu -&gt; Zap / Vyp</source>
+        <translation>Stick movement -&gt; On / Off</translation>
+    </message>
+    <message>
+        <source>2 polohový Kolvex -&gt; Zap / Vyp</source>
+        <translation>2-position Kolvex -&gt; On / Off</translation>
+    </message>
+    <message>
+        <source>3 polohový Kolvex -&gt; OFF, S1, S2</source>
+        <translation>3-position Kolvex -&gt; OFF, S1, S2</translation>
+    </message>
+    <message>
+        <source>Sekce ovládány nezávisle</source>
+        <translation>Sections switched independently</translation>
+    </message>
+    <message>
+        <source>Sekce nezávisle -&gt; Zap / Vyp</source>
+        <translation>Sections independent -&gt; On / Off</translation>
+    </message>
+    <message>
+        <source>Postupně sepni -&gt; [1..4]</source>
+        <translation>Switch in turn -&gt; [1..4]</translation>
+    </message>
+    <message>
+        <source>Kódově sepni -&gt; [1..4]</source>
+        <translation>Switch by code -&gt; [1..4]</translation>
+    </message>
+    <message>
+        <source>Sepni krátce / dlouze</source>
+        <translation>Switch short / long</translation>
+    </message>
+    <message>
+        <source>Postupně sepni -&gt; [1..8]</source>
+        <translation>Switch in turn -&gt; [1..8]</translation>
+    </message>
+    <message>
+        <source>Kódově sepni -&gt; [1..8]</source>
+        <translation>Switch by code -&gt; [1..8]</translation>
+    </message>
+    <message>
+        <source>Výstupy ovládány nezávisle</source>
+        <translation>Outputs switched independently</translation>
+    </message>
+    <message>
+        <source>Výstupy nezávisle -&gt; Zap / Vyp</source>
+        <translation>Outputs independent -&gt; On / Off</translation>
+    </message>
+    <message>
+        <source>Postupně sepni -&gt; [1..2]</source>
+        <translation>Switch in turn -&gt; [1..2]</translation>
+    </message>
+    <message>
+        <source>Kódově sepni -&gt; [1..2]</source>
+        <translation>Switch by code -&gt; [1..2]</translation>
+    </message>
+    <message>
+        <source>Neregulovat jas výstupu č.1 a č.2</source>
+        <translation>No brightness control of outputs 1 and 2</translation>
+    </message>
+    <message>
+        <source>Protiběžná regulace jasu výstupu č.1 a č.2</source>
+        <translation>Opposed brightness control of outputs 1 and 2</translation>
+    </message>
+    <message>
+        <source>Souběžná regulace jasu výstupu č.1 a č.2</source>
+        <translation>Parallel brightness control of outputs 1 and 2</translation>
+    </message>
+    <message>
+        <source>Souběžně reg. jas výst. č.1 a č.2 vysílačem</source>
+        <translation>Parallel control of outputs 1 and 2 by Tx</translation>
+    </message>
+    <message>
+        <source>Protiběžně regulovat jas výst. vysílačem</source>
+        <translation>Opposed control of outputs by Tx</translation>
+    </message>
+    <message>
+        <source>Obousměrně reg. jas výst. č.1 a č.2 vysílačem</source>
+        <translation>Two-way control of outputs 1 and 2 by Tx</translation>
+    </message>
+    <message>
+        <source>Antikolizní - letadla, heli, apd.</source>
+        <translation>Anti-collision - planes, helis, etc.</translation>
+    </message>
+    <message>
+        <source>Poziční - letadla, heli, apd.</source>
+        <translation>Navigation - planes, helis, etc.</translation>
+    </message>
+    <message>
+        <source>Heli</source>
+        <translation>Heli</translation>
+    </message>
+    <message>
+        <source>Maják</source>
+        <translation>Beacon</translation>
+    </message>
+    <message>
+        <source>Maják II</source>
+        <translation>Beacon II</translation>
+    </message>
+    <message>
+        <source>Knight Rider - mini K.I.T.T. efekt</source>
+        <translation>Knight Rider - mini K.I.T.T. effect</translation>
+    </message>
+    <message>
+        <source>Sinusovka</source>
+        <translation>Sine wave</translation>
+    </message>
+    <message>
+        <source>Sinusovky křížem</source>
+        <translation>Crossed sine waves</translation>
+    </message>
+    <message>
+        <source>Obdelník</source>
+        <translation>Square wave</translation>
+    </message>
+    <message>
+        <source>Pila</source>
+        <translation>Sawtooth</translation>
+    </message>
+    <message>
+        <source>Záblesky</source>
+        <translation>Flashes</translation>
+    </message>
+    <message>
+        <source>Náhodné generování</source>
+        <translation>Random pattern</translation>
+    </message>
+    <message>
+        <source>Knight Rider - K.I.T.T. efekt</source>
+        <translation>Knight Rider - K.I.T.T. effect</translation>
+    </message>
+    <message>
+        <source>Předvolby jednotlivých výstupů RC Kolvex: </source>
+        <translation>Presets of the RC Kolvex outputs: </translation>
+    </message>
+    <message>
+        <source>Vyneguje všechny nadefinované předvolby.</source>
+        <translation>Inverts all defined presets.</translation>
+    </message>
+    <message>
+        <source>Předvolby jednotlivých výstupů RC Kolvex pro program č.0: </source>
+        <translation>Presets of the RC Kolvex outputs for program 0: </translation>
+    </message>
+    <message>
+        <source>Zneguje všechny nadefinované předvolby.</source>
+        <translation>Inverts all defined presets.</translation>
+    </message>
+    <message>
+        <source>Předvolené efekty ...</source>
+        <translation>Predefined effects ...</translation>
+    </message>
+</context>
+<context>
+    <name>ResultMessages</name>
+    <message>
+        <source>Neznámá chyba ! Kontaktujte autora aplikace.</source>
+        <translation>Unknown error ! Contact the author of the application.</translation>
+    </message>
+    <message>
+        <source>Konfigurace byla z RC Kolvex úspěšně vyčtena !</source>
+        <translation>The configuration was read from the RC Kolvex successfully !</translation>
+    </message>
+    <message>
+        <source>Konfigurace byla do RC Kolvex úspěšně zapsána !</source>
+        <translation>The configuration was written to the RC Kolvex successfully !</translation>
+    </message>
+    <message>
+        <source>Předvolby byly z RC Kolvex úspěšně vyčteny !</source>
+        <translation>The presets were read from the RC Kolvex successfully !</translation>
+    </message>
+    <message>
+        <source>Předvolby byly do RC Kolvex úspěšně zapsány !</source>
+        <translation>The presets were written to the RC Kolvex successfully !</translation>
+    </message>
+    <message>
+        <source>EEPROM byla z RC Kolvex úspěšně vyčtena !</source>
+        <translation>The EEPROM was read from the RC Kolvex successfully !</translation>
+    </message>
+    <message>
+        <source>Data do EEPROM RC Kolvex byla úspěšně zapsána !</source>
+        <translation>The data were written to the RC Kolvex EEPROM successfully !</translation>
+    </message>
+    <message>
+        <source>Firmware v RC Kolvex v4.0 byl úspěšně přehrán !</source>
+        <translation>The firmware of the RC Kolvex v4.0 was updated successfully !</translation>
+    </message>
+    <message>
+        <source>Hodnota oscilátoru byla úspěšně upravena !</source>
+        <translation>The oscillator value was adjusted successfully !</translation>
+    </message>
+    <message>
+        <source>Data v tabulce byla úspěšně opravena. Proveďte zápis opravených dat do RC Kolvex v4.0!</source>
+        <translation>The data in the table were repaired successfully. Write the repaired data to the RC Kolvex v4.0!</translation>
+    </message>
+    <message>
+        <source>Detekce RC Kolvex proběhla úspěšně.</source>
+        <translation>The RC Kolvex was detected successfully.</translation>
+    </message>
+    <message>
+        <source> - RC Kolvex nepotvrdil přechod do komunikačního módu !!!</source>
+        <translation> - the RC Kolvex did not confirm entering communication mode !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>                          Prosím, zkuste akci opakovat.</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>                              Please try again.</translation>
+    </message>
+    <message>
+        <source> - chyba kontrolního součtu CRC !!!</source>
+        <translation> - CRC checksum error !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>         Prosím, zkuste akci opakovat.</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>        Please try again.</translation>
+    </message>
+    <message>
+        <source> - chyba přenosu dat z převodníku KX_USBLNK !!!</source>
+        <translation> - error receiving data from the KX_USBLNK converter !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>                   Prosím, zkuste akci opakovat.</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>                          Please try again.</translation>
+    </message>
+    <message>
+        <source> - chyba přenosu dat do převodníku KX_USBLNK !!!</source>
+        <translation> - error sending data to the KX_USBLNK converter !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>                    Prosím, zkuste akci opakovat.</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>                          Please try again.</translation>
+    </message>
+    <message>
+        <source> - nepodařilo se navázat spojení s převodníkem KX_USBLNK !!!</source>
+        <translation> - could not connect to the KX_USBLNK converter !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>                               Prosím, zkuste akci opakovat.</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>                        Please try again.</translation>
+    </message>
+    <message>
+        <source> - příliš mnoho chyb během přenosu dat !!!</source>
+        <translation> - too many errors during the data transfer !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>            Prosím, zkuste akci opakovat.</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>                    Please try again.</translation>
+    </message>
+    <message>
+        <source> - nepodporovaná HW verze RC Kolvex !!!</source>
+        <translation> - unsupported RC Kolvex hardware version !!!</translation>
+    </message>
+    <message>
+        <source>
+<byte value="xd"/>
+<byte value="xd"/>          Prosím, připojte HW verzi v</source>
+        <translation>
+<byte value="xd"/>
+<byte value="xd"/>          Please connect hardware version v</translation>
+    </message>
+    <message>
+        <source> - pro vybranou funkci nepodporovaná verze firmware RC Kolvex !!!</source>
+        <translation> - RC Kolvex firmware version not supported by the selected function !!!</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>           Prosím, připojte RC Kolvex s verzí firmware v5.0 nebo novější.</source>
+        <translation><byte value="xd"/><byte value="xd"/>           Please connect an RC Kolvex with firmware v5.0 or newer.</translation>
+    </message>
+    <message>
+        <source> - je detekována nižší, nepodporovaná verze firmware RC Kolvex !!!</source>
+        <translation> - an older, unsupported RC Kolvex firmware version was detected !!!</translation>
+    </message>
+    <message>
+        <source> - je detekována vyšší, nepodporovaná verze firmware RC Kolvex !!!</source>
+        <translation> - a newer, unsupported RC Kolvex firmware version was detected !!!</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>Prosím, použijte ke konfiguraci novější verzi aplikace Kolvex_Suite v2.2.x.x</source>
+        <translation><byte value="xd"/><byte value="xd"/>Please configure it with a newer version of the Kolvex_Suite v2.2.x.x application</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/><byte value="xd"/>RC Kolvex však data mohl už převzít. Vyčtěte je, prosím, z RC Kolvex a zkontrolujte.</source>
+        <translation><byte value="xd"/><byte value="xd"/>The RC Kolvex may have taken the data all the same. Please read them back from the RC Kolvex and check them.</translation>
+    </message>
+</context>
+</TS>
