@@ -2,6 +2,103 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>--demo chce HW/FW, každé číslice, tečka a číslice (například --demo 4.0/2.5), ne %1</source>
+        <translation>--demo wants HW/FW, each a digit, a dot and a digit (for example --demo 4.0/2.5), not %1</translation>
+    </message>
+    <message>
+        <source>--demo-fault potřebuje název poruchy, například silent</source>
+        <translation>--demo-fault needs the name of a fault, such as silent</translation>
+    </message>
+    <message>
+        <source>--demo-fault: %1 (poruchy vypíše --help)</source>
+        <translation>--demo-fault: %1 (--help lists the faults)</translation>
+    </message>
+    <message>
+        <source>--screenshots potřebuje složku</source>
+        <translation>--screenshots needs a folder</translation>
+    </message>
+    <message>
+        <source>použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--screenshots SLOŽKA] [--lang cs|en] [režimová slova]
+</source>
+        <translation>usage: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NAME]... [--screenshots DIR] [--lang cs|en] [mode words]
+</translation>
+    </message>
+    <message>
+        <source>
+Konfiguruje moduly RC Kolvex (v3.0, v4.0, v5.0) přes převodník KX_USBLNK.
+
+Volby:
+  --demo [HW/FW]     virtuální převodník s modulem hardwarové verze HW a verze firmware FW,
+                     obě číslice, tečka a číslice (výchozí 4.0/2.5); také --demo=HW/FW.
+                     Argument za --demo je HW/FW, pokud nezačíná &quot;-&quot; a neobsahuje
+                     režimové slovo: &quot;--demo tublek&quot; je výchozí modul ve výrobním režimu.
+                     Demo má soubory nastavení ve vlastní složce &quot;demo&quot; pod obvyklou.
+  --demo-fault NÁZEV virtuální modul předvede poruchu (opakovatelné, také
+                     --demo-fault=NÁZEV; zapne --demo; aktivní poruchy vypíše stavový
+                     řádek):
+</source>
+        <translation>
+Configures RC Kolvex modules (v3.0, v4.0, v5.0) through the KX_USBLNK converter.
+
+Options:
+  --demo [HW/FW]     a virtual converter with a module of hardware version HW and firmware
+                     version FW, each a digit, a dot and a digit (default 4.0/2.5); also
+                     --demo=HW/FW. The argument after --demo is taken as HW/FW unless it
+                     starts with &quot;-&quot; or holds a mode word: &quot;--demo tublek&quot; is the default
+                     module in production mode. The demo keeps its settings files in a
+                     folder of their own, &quot;demo&quot; below the usual one.
+  --demo-fault NAME  the virtual module shows a fault (repeatable, also --demo-fault=NAME;
+                     implies --demo; the status bar lists the active ones):
+</translation>
+    </message>
+    <message>
+        <source>  --screenshots SLOŽKA  po úvodním hledání převodníku uloží obrázek každé stránky do
+                     SLOŽKY a skončí
+  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro
+                     češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)
+  -h, --help         vypíše tuto nápovědu a skončí
+  --version          vypíše verzi programu a skončí
+
+Režimová slova, hledaná v každém parametru bez ohledu na velikost písmen (platí i &quot;xkoptarx&quot;):
+  KOPTAR, MELDORX    servisní režim: stránky &quot;Servis&quot;
+  GX                 režim firmware: stránka &quot;Firmware&quot; modulu v4.0
+  TUBLEK             výrobní režim: tlačítka výchozího nastavení, &quot;Servis&quot; a &quot;Firmware&quot;
+
+Proměnné prostředí:
+  KOLVEX_LANG          jazyk programu, cs nebo en (--lang má přednost)
+  KOLVEX_SETTINGS_DIR  složka souborů nastavení (výchozí: vedle programu, nebo
+                       ~/.config/rc-kolvex-konfigurator, kde tam nelze zapisovat)
+  KOLVEX_D2XX_LIBRARY  knihovna ovladače D2XX, která se má načíst
+  KOLVEX_SERIAL_PORT   tty sériového ovladače, brané jako převodník
+
+Návratový kód: 0, nebo 64 při chybě použití.
+</source>
+        <translation>  --screenshots DIR  saves a picture of every page into DIR after the start-up search, then
+                     quits
+  --lang cs|en       the program&apos;s language (else KOLVEX_LANG, else the system&apos;s: Czech for
+                     Czech, Slovak and no language set, English otherwise)
+  -h, --help         prints this help and quits
+  --version          prints the program&apos;s version and quits
+
+Mode words, found in any parameter in any case (&quot;xkoptarx&quot; counts):
+  KOPTAR, MELDORX    service mode: the &quot;Service&quot; pages
+  GX                 firmware mode: the v4.0 &quot;Firmware&quot; page
+  TUBLEK             production mode: the default buttons, &quot;Service&quot; and &quot;Firmware&quot;
+
+Environment:
+  KOLVEX_LANG          the program&apos;s language, cs or en (--lang wins)
+  KOLVEX_SETTINGS_DIR  the folder of the settings files (default: beside the program, or
+                       ~/.config/rc-kolvex-konfigurator where that is not writable)
+  KOLVEX_D2XX_LIBRARY  the D2XX driver library to load
+  KOLVEX_SERIAL_PORT   the tty for the serial driver, taken as the converter
+
+Exit status: 0, or 64 for a usage error.
+</translation>
+    </message>
+</context>
+<context>
     <name>ConfigurationLayout</name>
     <message>
         <source>Program č.0 - PC</source>
@@ -682,6 +779,65 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source><byte value="xd"/><byte value="xd"/>RC Kolvex však data mohl už převzít. Vyčtěte je, prosím, z RC Kolvex a zkontrolujte.</source>
         <translation><byte value="xd"/><byte value="xd"/>The RC Kolvex may have taken the data all the same. Please read them back from the RC Kolvex and check them.</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::ConfigurationPage</name>
+    <message>
+        <source>Flash alarm pod %1 V</source>
+        <translation>Flash alarm below %1 V</translation>
+    </message>
+    <message>
+        <source>VSTUP ---&gt;</source>
+        <translation>INPUT ---&gt;</translation>
+    </message>
+    <message>
+        <source>VSTUP1 ---&gt;</source>
+        <translation>INPUT1 ---&gt;</translation>
+    </message>
+    <message>
+        <source>VSTUP2 ---&gt;</source>
+        <translation>INPUT2 ---&gt;</translation>
+    </message>
+    <message>
+        <source>Výchozí nastavení</source>
+        <translation>Default settings</translation>
+    </message>
+    <message>
+        <source>Nastaví výchozí hodnoty konfigurace.</source>
+        <translation>Sets the configuration&apos;s default values.</translation>
+    </message>
+    <message>
+        <source>Vyčíst konfiguraci</source>
+        <translation>Read configuration</translation>
+    </message>
+    <message>
+        <source>Vyčtení konfigurace z RC Kolvex.</source>
+        <translation>Reads the configuration from the RC Kolvex.</translation>
+    </message>
+    <message>
+        <source>Zapsat konfiguraci</source>
+        <translation>Write configuration</translation>
+    </message>
+    <message>
+        <source>Zápis konfigurace do RC Kolvex.</source>
+        <translation>Writes the configuration to the RC Kolvex.</translation>
+    </message>
+    <message>
+        <source>Nastavit výchozí hodnotu</source>
+        <translation>Set the default value</translation>
+    </message>
+    <message>
+        <source>Opravdu si přejete změnit jednotlivé položky nastavení do výchozích hodnot?</source>
+        <translation>Do you really want to set every item to its default value?</translation>
+    </message>
+    <message>
+        <source>Nastavení bylo uvedeno do výchozích hodnot. Nyní je potřeba konfiguraci zapsat do RC Kolvex.</source>
+        <translation>The settings were set to their default values. Now write the configuration to the RC Kolvex.</translation>
+    </message>
+    <message>
+        <source>Nastavení meze kniplu pro stav Zapnuto - %1us</source>
+        <translation>Stick limit for the On state - %1us</translation>
     </message>
 </context>
 </TS>

@@ -43,12 +43,9 @@ QString quoted(const QString& value) {
     return u'"' + (value.size() > shown ? value.left(shown) + QStringLiteral("...") : value) + u'"';
 }
 
-QString tr(const char* sourceText) {
-    return translate("CommandLine", sourceText);
-}
-
 QString demoError(const QString& value) {
-    return tr("--demo chce HW/FW, každé číslice, tečka a číslice (například --demo 4.0/2.5), ne %1")
+    return translate("CommandLine",
+                     "--demo chce HW/FW, každé číslice, tečka a číslice (například --demo 4.0/2.5), ne %1")
         .arg(quoted(value));
 }
 
@@ -88,7 +85,8 @@ StartOptions parseStartOptions(const QStringList& arguments) {
             QString name;
             if (argument == faultOption) {
                 if (i + 1 >= arguments.size()) {
-                    options.error = tr("--demo-fault potřebuje název poruchy, například silent");
+                    options.error =
+                        translate("CommandLine", "--demo-fault potřebuje název poruchy, například silent");
                     break;
                 }
                 name = arguments[++i];
@@ -97,20 +95,21 @@ StartOptions parseStartOptions(const QStringList& arguments) {
             }
             if (const std::string error = applyFaultName(options.faults, name.toStdString());
                 !error.empty()) {
-                options.error = tr("--demo-fault: %1 (poruchy vypíše --help)").arg(QString::fromStdString(error));
+                options.error = translate("CommandLine", "--demo-fault: %1 (poruchy vypíše --help)")
+                                    .arg(QString::fromStdString(error));
                 break;
             }
             options.demoFaults << name;
         } else if (argument == screenshotsOption) {
             if (i + 1 >= arguments.size()) {
-                options.error = tr("--screenshots potřebuje složku");
+                options.error = translate("CommandLine", "--screenshots potřebuje složku");
                 break;
             }
             options.screenshotsDir = arguments[++i];
         } else if (argument.startsWith(screenshotsOption + u'=')) {
             options.screenshotsDir = argument.mid(screenshotsOption.size() + 1);
             if (options.screenshotsDir.isEmpty()) {
-                options.error = tr("--screenshots potřebuje složku");
+                options.error = translate("CommandLine", "--screenshots potřebuje složku");
                 break;
             }
         } else if (argument == u"--help" || argument == u"-h") {
@@ -126,45 +125,52 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 }
 
 QString startUsageLine() {
-    return tr("použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--screenshots SLOŽKA] "
-              "[--lang cs|en] [režimová slova]\n");
+    return translate(
+        "CommandLine",
+        "použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--screenshots SLOŽKA] "
+        "[--lang cs|en] [režimová slova]\n");
 }
 
 QString startUsage() {
     return startUsageLine() +
-           tr("\n"
-              "Konfiguruje moduly RC Kolvex (v3.0, v4.0, v5.0) přes převodník KX_USBLNK.\n"
-              "\n"
-              "Volby:\n"
-              "  --demo [HW/FW]     virtuální převodník s modulem hardwarové verze HW a verze firmware FW,\n"
-              "                     obě číslice, tečka a číslice (výchozí 4.0/2.5); také --demo=HW/FW.\n"
-              "                     Argument za --demo je HW/FW, pokud nezačíná \"-\" a neobsahuje\n"
-              "                     režimové slovo: \"--demo tublek\" je výchozí modul ve výrobním režimu.\n"
-              "                     Demo má soubory nastavení ve vlastní složce \"demo\" pod obvyklou.\n"
-              "  --demo-fault NÁZEV virtuální modul předvede poruchu (opakovatelné, také\n"
-              "                     --demo-fault=NÁZEV; zapne --demo; aktivní poruchy vypíše stavový\n"
-              "                     řádek):\n") +
+           translate(
+               "CommandLine",
+               "\n"
+               "Konfiguruje moduly RC Kolvex (v3.0, v4.0, v5.0) přes převodník KX_USBLNK.\n"
+               "\n"
+               "Volby:\n"
+               "  --demo [HW/FW]     virtuální převodník s modulem hardwarové verze HW a verze firmware FW,\n"
+               "                     obě číslice, tečka a číslice (výchozí 4.0/2.5); také --demo=HW/FW.\n"
+               "                     Argument za --demo je HW/FW, pokud nezačíná \"-\" a neobsahuje\n"
+               "                     režimové slovo: \"--demo tublek\" je výchozí modul ve výrobním režimu.\n"
+               "                     Demo má soubory nastavení ve vlastní složce \"demo\" pod obvyklou.\n"
+               "  --demo-fault NÁZEV virtuální modul předvede poruchu (opakovatelné, také\n"
+               "                     --demo-fault=NÁZEV; zapne --demo; aktivní poruchy vypíše stavový\n"
+               "                     řádek):\n") +
            QString::fromStdString(faultNamesHelp()) +
-           tr("  --screenshots SLOŽKA  po úvodním hledání převodníku uloží obrázek každé stránky do\n"
-              "                     SLOŽKY a skončí\n"
-              "  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro\n"
-              "                     češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)\n"
-              "  -h, --help         vypíše tuto nápovědu a skončí\n"
-              "  --version          vypíše verzi programu a skončí\n"
-              "\n"
-              "Režimová slova, hledaná v každém parametru bez ohledu na velikost písmen (platí i \"xkoptarx\"):\n"
-              "  KOPTAR, MELDORX    servisní režim: stránky \"Servis\"\n"
-              "  GX                 režim firmware: stránka \"Firmware\" modulu v4.0\n"
-              "  TUBLEK             výrobní režim: tlačítka výchozího nastavení, \"Servis\" a \"Firmware\"\n"
-              "\n"
-              "Proměnné prostředí:\n"
-              "  KOLVEX_LANG          jazyk programu, cs nebo en (--lang má přednost)\n"
-              "  KOLVEX_SETTINGS_DIR  složka souborů nastavení (výchozí: vedle programu, nebo\n"
-              "                       ~/.config/rc-kolvex-konfigurator, kde tam nelze zapisovat)\n"
-              "  KOLVEX_D2XX_LIBRARY  knihovna ovladače D2XX, která se má načíst\n"
-              "  KOLVEX_SERIAL_PORT   tty sériového ovladače, brané jako převodník\n"
-              "\n"
-              "Návratový kód: 0, nebo 64 při chybě použití.\n");
+           translate(
+               "CommandLine",
+               "  --screenshots SLOŽKA  po úvodním hledání převodníku uloží obrázek každé stránky do\n"
+               "                     SLOŽKY a skončí\n"
+               "  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro\n"
+               "                     češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)\n"
+               "  -h, --help         vypíše tuto nápovědu a skončí\n"
+               "  --version          vypíše verzi programu a skončí\n"
+               "\n"
+               "Režimová slova, hledaná v každém parametru bez ohledu na velikost písmen (platí i "
+               "\"xkoptarx\"):\n"
+               "  KOPTAR, MELDORX    servisní režim: stránky \"Servis\"\n"
+               "  GX                 režim firmware: stránka \"Firmware\" modulu v4.0\n"
+               "  TUBLEK             výrobní režim: tlačítka výchozího nastavení, \"Servis\" a \"Firmware\"\n"
+               "\n"
+               "Proměnné prostředí:\n"
+               "  KOLVEX_LANG          jazyk programu, cs nebo en (--lang má přednost)\n"
+               "  KOLVEX_SETTINGS_DIR  složka souborů nastavení (výchozí: vedle programu, nebo\n"
+               "                       ~/.config/rc-kolvex-konfigurator, kde tam nelze zapisovat)\n"
+               "  KOLVEX_D2XX_LIBRARY  knihovna ovladače D2XX, která se má načíst\n"
+               "  KOLVEX_SERIAL_PORT   tty sériového ovladače, brané jako převodník\n"
+               "\n"
+               "Návratový kód: 0, nebo 64 při chybě použití.\n");
 }
 
 } // namespace kolvex

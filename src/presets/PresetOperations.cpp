@@ -1,5 +1,6 @@
 #include "presets/PresetOperations.h"
 
+#include "image/ConfigurationOperations.h"
 #include "image/ImageRead.h"
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"

@@ -96,7 +96,7 @@ TEST(StartOptions, MalformedDemoVersionsAreErrorsNamingTheOption) {
     for (const QString& value : values) {
         for (const QStringList& arguments : {QStringList{"--demo", value}, QStringList{"--demo=" + value}}) {
             const StartOptions options = parseStartOptions(arguments + QStringList{"tublek"});
-            EXPECT_TRUE(options.error.startsWith("--demo wants HW/FW")) << options.error.toStdString();
+            EXPECT_TRUE(options.error.startsWith("--demo chce HW/FW")) << options.error.toStdString();
             EXPECT_LT(options.error.size(), 200) << "a long value is cut short in the message";
         }
     }
@@ -164,11 +164,13 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun runProgram(const QStringList& arguments) {
+// language: the run's KOLVEX_LANG, English unless told.
+ProgramRun runProgram(const QStringList& arguments, const QString& language = QStringLiteral("en")) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("KOLVEX_LANG"), language);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KOLVEX_BINARY_DIR "/src/kolvex-konfigurator"), arguments);
     if (!program.waitForFinished(30000)) {
@@ -218,6 +220,11 @@ TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {
             EXPECT_NE(run.out.find(text), std::string::npos) << text << " in\n" << run.out;
         }
     }
+    const ProgramRun czech = runProgram({"--help"}, QStringLiteral("cs"));
+    EXPECT_EQ(czech.status, 0) << czech.err;
+    for (const char* text : {"použití: kolvex-konfigurator", "--demo [HW/FW]", "--screenshots SLOŽKA",
+                             "Režimová slova", "KOPTAR, MELDORX", "Proměnné prostředí:"})
+        EXPECT_NE(czech.out.find(text), std::string::npos) << text << " in\n" << czech.out;
     const ProgramRun version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, std::string("kolvex-konfigurator ") + KOLVEX_VERSION + "\n");

@@ -1,0 +1,106 @@
+// The language changes what the user reads, never what goes to the module or into a file.
+#include "language/Language.h"
+#include "presets/ui/PresetPage.h"
+#include "settings/SettingsFile.h"
+#include "support/WindowRig.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kolvex;
+
+namespace {
+
+struct Written {
+    std::vector<std::string> frames;
+    std::vector<std::uint8_t> eeprom;
+    QByteArray settingsFile;
+    QByteArray presetFile;
+    std::vector<std::string> messages;
+    QString failSafeItem;
+};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// One v4.0 session: a configuration and presets edited the same way, written, and the presets saved.
+Written writeIn(Language language) {
+    useLanguage(language);
+    Written written;
+    QTemporaryDir settings;
+    QTemporaryDir files;
+    test::WindowRig rig("4.0", "2.5", {}, {}, true, settings.path());
+    if (!rig.start()) return written;
+    rig.boxes.boxes.clear();
+
+    rig.find<QComboBox>("cbFailSafe40")->setCurrentIndex(2);
+    rig.find<QComboBox>("cbSoundSpeed40")->setCurrentIndex(4);
+    rig.find<QComboBox>("cbEngineType40")->setCurrentIndex(3);
+    written.failSafeItem = rig.find<QComboBox>("cbFailSafe40")->currentText();
+    if (!rig.press("btnWRTCFG40")) return written;
+
+    for (const char* cell : {"CheckBox40_1", "CheckBox40_17", "CheckBox40_100", "CheckBox40_160"})
+        rig.find<QAbstractButton>(cell)->click();
+    rig.find<QComboBox>("cbZapVyp40")->setCurrentIndex(3);
+    rig.find<QComboBox>("cbPWM")->setCurrentIndex(2);
+    if (!rig.press("btnWRTDATA40")) return written;
+
+    const QString presetPath = files.filePath(QStringLiteral("lights.r40"));
+    auto* page = rig.window->findChild<PresetPage*>(QStringLiteral("tsProgram40"));
+    if (!page) return written;
+    page->setFileDialog([&](QWidget*, bool, const QString&) { return presetPath; });
+    rig.find<QAbstractButton>("btnSaveFile40")->click();
+
+    written.frames = rig.module->receivedFrames();
+    written.eeprom.assign(rig.module->eeprom().begin(), rig.module->eeprom().end());
+    written.settingsFile = contents(settingsFilePath(settings.path(), Generation::V40));
+    written.presetFile = contents(presetPath);
+    written.messages = rig.boxes.texts();
+    useLanguage(Language::Czech);
+    return written;
+}
+
+} // namespace
+
+class SameBytesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void framesAndFilesAreTheSameInBothLanguages() {
+        const Written czech = writeIn(Language::Czech);
+        const Written english = writeIn(Language::English);
+        // Both runs really spoke their language...
+        QCOMPARE(czech.failSafeItem, QStringLiteral("FailSafe - HOLD"));
+        QCOMPARE(english.failSafeItem, QStringLiteral("FailSafe - HOLD"));
+        QCOMPARE(czech.messages.size(), english.messages.size());
+        QVERIFY(!czech.messages.empty());
+        QCOMPARE(czech.messages.front(), std::string("Konfigurace byla do RC Kolvex úspěšně zapsána !"));
+        QCOMPARE(english.messages.front(),
+                 std::string("The configuration was written to the RC Kolvex successfully !"));
+        // ...and wrote the same.
+        QVERIFY(czech.frames.size() > 4);
+        QVERIFY(czech.frames == english.frames);
+        QVERIFY(czech.eeprom == english.eeprom);
+        QVERIFY(czech.settingsFile.contains("[Configuration]"));
+        QCOMPARE(english.settingsFile, czech.settingsFile);
+        QCOMPARE(czech.presetFile.size(), 11 * 161);
+        QCOMPARE(english.presetFile, czech.presetFile);
+    }
+
+    void itemTextsFollowTheLanguage() {
+        useLanguage(Language::English);
+        {
+            test::WindowRig rig("4.0", "2.5");
+            QCOMPARE(rig.find<QComboBox>("cbSoundSpeed40")->itemText(4), QStringLiteral("Sound - 4x faster"));
+        }
+        useLanguage(Language::Czech);
+        test::WindowRig rig("4.0", "2.5");
+        QCOMPARE(rig.find<QComboBox>("cbSoundSpeed40")->itemText(4), QStringLiteral("Zvuk - zrychlit 4x"));
+    }
+};
+
+QTEST_MAIN(SameBytesTest)
+#include "samebytes_qtest.moc"
