@@ -38,11 +38,11 @@ std::vector<CatalogueEntry> readCatalogue(const QString& path) {
             } else if (name == u"source") {
                 text = &entry.source;
             } else if (name == u"translation") {
-                entry.type = xml.attributes().value(u"type").toString();
+                entry.type = xml.attributes().value(QLatin1String("type")).toString();
                 text = &entry.translation;
             } else if (name == u"byte" && text) {
                 // lupdate writes a carriage return as <byte value="xd"/>
-                *text += QChar(xml.attributes().value(u"value").mid(1).toUInt(nullptr, 16));
+                *text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16));
             }
         } else if (xml.isCharacters() && text) {
             *text += xml.text();

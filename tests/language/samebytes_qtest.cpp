@@ -5,6 +5,8 @@
 #include "support/WindowRig.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -99,6 +101,20 @@ private slots:
         useLanguage(Language::Czech);
         test::WindowRig rig("4.0", "2.5");
         QCOMPARE(rig.find<QComboBox>("cbSoundSpeed40")->itemText(4), QStringLiteral("Zvuk - zrychlit 4x"));
+    }
+
+    // Qt's own buttons and file dialogs speak the run's language too (Qt's catalogue for Czech).
+    void qtOwnTextsFollowTheLanguage() {
+        const auto yes = [] {
+            QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
+            return box.button(QDialogButtonBox::Yes)->text() + u'|' +
+                   box.button(QDialogButtonBox::Cancel)->text();
+        };
+        useLanguage(Language::Czech);
+        QCOMPARE(yes(), QStringLiteral("&Ano|Zrušit"));
+        useLanguage(Language::English);
+        QCOMPARE(yes(), QStringLiteral("&Yes|Cancel"));
+        useLanguage(Language::Czech);
     }
 };
 
