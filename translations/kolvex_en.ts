@@ -370,6 +370,204 @@ Exit status: 0, or 64 for a usage error.
     </message>
 </context>
 <context>
+    <name>ConverterBox</name>
+    <message>
+        <source>Název:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Sériové číslo:</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>Verze firmware:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Typ:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Verze ovladače:</source>
+        <translation>Driver version:</translation>
+    </message>
+    <message>
+        <source>Verze knihovny:</source>
+        <translation>Library version:</translation>
+    </message>
+    <message>
+        <source>Verze HW:</source>
+        <translation>HW version:</translation>
+    </message>
+    <message>
+        <source>Verze FW:</source>
+        <translation>FW version:</translation>
+    </message>
+    <message>
+        <source>Převodník KX_USBLNK: </source>
+        <translation>KX_USBLNK converter: </translation>
+    </message>
+    <message>
+        <source>RC Kolvex: </source>
+        <translation>RC Kolvex: </translation>
+    </message>
+    <message>
+        <source>Autodetekce</source>
+        <translation>Auto-detect</translation>
+    </message>
+    <message>
+        <source>Zjistí verzi připojeného RC Kolvex a zobrazí jeho stránku.</source>
+        <translation>Finds the version of the connected RC Kolvex and shows its page.</translation>
+    </message>
+</context>
+<context>
+    <name>Examples</name>
+    <message>
+        <source>Příklady osazení osvětlení na různých typech RC modelů</source>
+        <translation>Examples of lighting on different types of RC models</translation>
+    </message>
+    <message>
+        <source>simulace povolena</source>
+        <translation>simulation on</translation>
+    </message>
+    <message>
+        <source>simulace zakázána</source>
+        <translation>simulation off</translation>
+    </message>
+    <message>
+        <source>Maják</source>
+        <translation>Beacon</translation>
+    </message>
+    <message>
+        <source>Zábleskové světlo</source>
+        <translation>Strobe light</translation>
+    </message>
+    <message>
+        <source>Poziční světlo</source>
+        <translation>Navigation light</translation>
+    </message>
+    <message>
+        <source>Přistávací světlo</source>
+        <translation>Landing light</translation>
+    </message>
+    <message>
+        <source>Výstup 1</source>
+        <translation>Output 1</translation>
+    </message>
+    <message>
+        <source>Výstup 2</source>
+        <translation>Output 2</translation>
+    </message>
+    <message>
+        <source>Výstup 3</source>
+        <translation>Output 3</translation>
+    </message>
+    <message>
+        <source>Výstup 4</source>
+        <translation>Output 4</translation>
+    </message>
+    <message>
+        <source>Výstup</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Na každý výstup jednoho RC Kolvex připojeny 2ks LED.</source>
+        <translation>Two LEDs on each output of one RC Kolvex.</translation>
+    </message>
+    <message>
+        <source>Pomocné světlo</source>
+        <translation>Auxiliary light</translation>
+    </message>
+    <message>
+        <source>Model letadla: </source>
+        <translation>Aircraft model: </translation>
+    </message>
+    <message>
+        <source>Model QuadroCoptéry: </source>
+        <translation>Quadcopter model: </translation>
+    </message>
+    <message>
+        <source>Ukázka paralelního spojení LED (virtuální zdvojnásobení výstupů): </source>
+        <translation>LEDs in parallel (outputs virtually doubled): </translation>
+    </message>
+    <message>
+        <source>Model lodi: </source>
+        <translation>Boat model: </translation>
+    </message>
+    <message>
+        <source>Výstup 5</source>
+        <translation>Output 5</translation>
+    </message>
+    <message>
+        <source>Výstup 6</source>
+        <translation>Output 6</translation>
+    </message>
+    <message>
+        <source>Výstup 7</source>
+        <translation>Output 7</translation>
+    </message>
+    <message>
+        <source>Výstup 8</source>
+        <translation>Output 8</translation>
+    </message>
+    <message>
+        <source>Kajutové světlo</source>
+        <translation>Cabin light</translation>
+    </message>
+    <message>
+        <source>Poziční stožárové světlo</source>
+        <translation>Masthead light</translation>
+    </message>
+    <message>
+        <source>Levé mlhové světlo nebo &quot;Corner&quot;</source>
+        <translation>Left fog light or &quot;Corner&quot;</translation>
+    </message>
+    <message>
+        <source>Pravé mlhové světlo nebo &quot;Corner&quot;</source>
+        <translation>Right fog light or &quot;Corner&quot;</translation>
+    </message>
+    <message>
+        <source>Levý přední blikač / výstup č.?</source>
+        <translation>Left front indicator / output ?</translation>
+    </message>
+    <message>
+        <source>Pravý přední blikač / Výstup č.?</source>
+        <translation>Right front indicator / Output ?</translation>
+    </message>
+    <message>
+        <source>Levý světlomet</source>
+        <translation>Left headlight</translation>
+    </message>
+    <message>
+        <source>Pravý světlomet</source>
+        <translation>Right headlight</translation>
+    </message>
+    <message>
+        <source>Světelná rampa</source>
+        <translation>Light bar</translation>
+    </message>
+    <message>
+        <source>Levý zadní blikač</source>
+        <translation>Left rear indicator</translation>
+    </message>
+    <message>
+        <source>Pravý zadní blikač</source>
+        <translation>Right rear indicator</translation>
+    </message>
+    <message>
+        <source>Levý zadní světlomet nebo brzdové světlo</source>
+        <translation>Left tail light or brake light</translation>
+    </message>
+    <message>
+        <source>Pravý zadní světlomet nebo brzdové světlo</source>
+        <translation>Right tail light or brake light</translation>
+    </message>
+    <message>
+        <source>Model auta: </source>
+        <translation>Car model: </translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>%1 potřebuje jazyk: cs nebo en</source>
@@ -382,6 +580,41 @@ Exit status: 0, or 64 for a usage error.
     <message>
         <source>Anglické texty (%1) nelze načíst, program proto mluví česky.</source>
         <translation>The English texts (%1) cannot be loaded, so the program speaks Czech.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Chyba</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Varování</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Informace</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Potvrzení</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>RC Kolvex konfigurátor</source>
+        <translation>RC Kolvex Configurator</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Ne</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -461,6 +694,24 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>Nelze zapsat nenadefinované pole !!!</source>
         <translation>An empty grid cannot be written !!!</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackWidgets</name>
+    <message>
+        <source>Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms.</source>
+        <translation>Time base of the RC Kolvex v3.0. A loop repeating every 1000 ms.</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackWiring</name>
+    <message>
+        <source>Spustit ukázku simulace na modelu &gt;&gt;&gt;</source>
+        <translation>Show the simulation on a model &gt;&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Otevře okno s náhledem na aktuálně nastavenou simulaci LED v modelu.</source>
+        <translation>Opens a window previewing the current LED simulation on a model.</translation>
     </message>
 </context>
 <context>
@@ -838,6 +1089,182 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>Nastavení meze kniplu pro stav Zapnuto - %1us</source>
         <translation>Stick limit for the On state - %1us</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::FirmwarePage</name>
+    <message>
+        <source>Upload firmware do RC Kolvex v4.0</source>
+        <translation>Firmware upload to the RC Kolvex v4.0</translation>
+    </message>
+    <message>
+        <source>Verze firmware:</source>
+        <translation>Firmware version:</translation>
+    </message>
+    <message>
+        <source>Velikost souboru:</source>
+        <translation>File size:</translation>
+    </message>
+    <message>
+        <source>Přeneseno dat:</source>
+        <translation>Data sent:</translation>
+    </message>
+    <message>
+        <source>Open FW</source>
+        <translation>Open FW</translation>
+    </message>
+    <message>
+        <source>Otevře soubor s firmware pro RC Kolvex v4.0.</source>
+        <translation>Opens a firmware file for the RC Kolvex v4.0.</translation>
+    </message>
+    <message>
+        <source>Write FW</source>
+        <translation>Write FW</translation>
+    </message>
+    <message>
+        <source>Zapíše firmware do RC Kolvex v4.0.</source>
+        <translation>Writes the firmware to the RC Kolvex v4.0.</translation>
+    </message>
+    <message>
+        <source>FW file (*.bin)</source>
+        <translation>FW file (*.bin)</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::PresetPage</name>
+    <message>
+        <source>RC Kolvex konfigurátor</source>
+        <translation>RC Kolvex Configurator</translation>
+    </message>
+    <message>
+        <source>Navolí všechny dostupné předvolby. </source>
+        <translation>Selects all available presets. </translation>
+    </message>
+    <message>
+        <source>Odebere všechny nadefinované předvolby.</source>
+        <translation>Removes all defined presets.</translation>
+    </message>
+    <message>
+        <source>Otevřít nastavení předvoleb ze souboru.</source>
+        <translation>Open the presets from a file.</translation>
+    </message>
+    <message>
+        <source>Uložit nastavení předvoleb do souboru.</source>
+        <translation>Save the presets to a file.</translation>
+    </message>
+    <message>
+        <source>Volba přednastaveného režimu.</source>
+        <translation>Choice of a predefined mode.</translation>
+    </message>
+    <message>
+        <source>Vyčíst předvolby</source>
+        <translation>Read presets</translation>
+    </message>
+    <message>
+        <source>Vyčtení přednastavených položek z RC Kolvex.</source>
+        <translation>Reads the presets from the RC Kolvex.</translation>
+    </message>
+    <message>
+        <source>Zapsat předvolby</source>
+        <translation>Write presets</translation>
+    </message>
+    <message>
+        <source>Odeslání přednastavených položek do RC Kolvex.</source>
+        <translation>Sends the presets to the RC Kolvex.</translation>
+    </message>
+    <message>
+        <source>Výstup %1:</source>
+        <translation>Output %1:</translation>
+    </message>
+    <message>
+        <source>Zaškrtnuto = LED svítí / Nezaškrtnuto = LED nesvítí</source>
+        <translation>Checked = LED on / Unchecked = LED off</translation>
+    </message>
+    <message>
+        <source>Sekce %1</source>
+        <translation>Section %1</translation>
+    </message>
+    <message>
+        <source>Aktivuje / deaktivuje PWM režim pro program č.0</source>
+        <translation>Turns the PWM mode of program 0 on or off</translation>
+    </message>
+    <message>
+        <source>Simulátor kniplu vysílače pro regulaci jasu výstupů č.1 a č.2.</source>
+        <translation>Transmitter stick simulator for the brightness of outputs 1 and 2.</translation>
+    </message>
+    <message>
+        <source>MIN PWM: %1%</source>
+        <translation>MIN PWM: %1%</translation>
+    </message>
+    <message>
+        <source>Minimální hodnota PWM pro výstupy č.1 a č.2.</source>
+        <translation>Minimum PWM value for outputs 1 and 2.</translation>
+    </message>
+    <message>
+        <source>MAX PWM: %1%</source>
+        <translation>MAX PWM: %1%</translation>
+    </message>
+    <message>
+        <source>Maximální hodnota PWM pro výstupy č.1 a č.2.</source>
+        <translation>Maximum PWM value for outputs 1 and 2.</translation>
+    </message>
+    <message>
+        <source>Pro úspěšné spouštění programu po zapnutí napájení je potřeba v konfiguraci nastavit: &quot;FailSafe - vypnut&quot;</source>
+        <translation>For the program to start at power-on, set &quot;FailSafe - off&quot; in the configuration</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::ServicePage</name>
+    <message>
+        <source>Výpis vnitřní EEPROM: </source>
+        <translation>Internal EEPROM dump: </translation>
+    </message>
+    <message>
+        <source>Service read</source>
+        <translation>Service read</translation>
+    </message>
+    <message>
+        <source>Vyčtení dat z EEPROM.</source>
+        <translation>Reads the data from the EEPROM.</translation>
+    </message>
+    <message>
+        <source>Service write</source>
+        <translation>Service write</translation>
+    </message>
+    <message>
+        <source>Uložení dat do EEPROM.</source>
+        <translation>Writes the data to the EEPROM.</translation>
+    </message>
+    <message>
+        <source>Open EEPROM</source>
+        <translation>Open EEPROM</translation>
+    </message>
+    <message>
+        <source>Otevřít data EEPROM ze souboru.</source>
+        <translation>Open EEPROM data from a file.</translation>
+    </message>
+    <message>
+        <source>Save EEPROM</source>
+        <translation>Save EEPROM</translation>
+    </message>
+    <message>
+        <source>Uložit data EEPROM do souboru.</source>
+        <translation>Save the EEPROM data to a file.</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::TAnimatedMessageDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ano</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Ne</source>
+        <translation>No</translation>
     </message>
 </context>
 </TS>

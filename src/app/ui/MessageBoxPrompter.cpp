@@ -1,5 +1,7 @@
 #include "app/ui/MessageBoxPrompter.h"
 
+#include "language/Language.h"
+
 #include "link/MessageText.h"
 
 #include <QMessageBox>
@@ -18,11 +20,11 @@ struct BoxLook {
 };
 
 constexpr std::array<BoxLook, 5> boxLooks{{
-    {BoxKind::Error, QMessageBox::Critical, "Chyba"},
-    {BoxKind::Warning, QMessageBox::Warning, "Varování"},
-    {BoxKind::Information, QMessageBox::Information, "Informace"},
-    {BoxKind::Confirmation, QMessageBox::Question, "Potvrzení"},
-    {BoxKind::Plain, QMessageBox::NoIcon, "RC Kolvex konfigurátor"},
+    {BoxKind::Error, QMessageBox::Critical, QT_TRANSLATE_NOOP("MessageBox", "Chyba")},
+    {BoxKind::Warning, QMessageBox::Warning, QT_TRANSLATE_NOOP("MessageBox", "Varování")},
+    {BoxKind::Information, QMessageBox::Information, QT_TRANSLATE_NOOP("MessageBox", "Informace")},
+    {BoxKind::Confirmation, QMessageBox::Question, QT_TRANSLATE_NOOP("MessageBox", "Potvrzení")},
+    {BoxKind::Plain, QMessageBox::NoIcon, QT_TRANSLATE_NOOP("MessageBox", "RC Kolvex konfigurátor")},
 }};
 
 const BoxLook& lookOf(BoxKind kind) {
@@ -42,18 +44,18 @@ MessageBoxPrompter::MessageBoxPrompter(QWidget* parent)
 
 void MessageBoxPrompter::showMessage(BoxKind kind, const std::string& text) {
     const BoxLook& look = lookOf(kind);
-    QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
-                    parent_);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    QMessageBox box(look.icon, translate("MessageBox", look.title), toDisplayText(text),
+                    QMessageBox::NoButton, parent_);
+    box.setDefaultButton(box.addButton(translate("MessageBox", "OK"), QMessageBox::AcceptRole));
     box.exec();
 }
 
 bool MessageBoxPrompter::askYesNo(BoxKind kind, const std::string& text) {
     const BoxLook& look = lookOf(kind);
-    QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
-                    parent_);
-    QPushButton* yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    QMessageBox box(look.icon, translate("MessageBox", look.title), toDisplayText(text),
+                    QMessageBox::NoButton, parent_);
+    QPushButton* yes = box.addButton(translate("MessageBox", "Ano"), QMessageBox::YesRole);
+    box.addButton(translate("MessageBox", "Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.exec();
     return box.clickedButton() == yes;

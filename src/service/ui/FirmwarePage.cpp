@@ -35,7 +35,7 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     chooseFile_ = [this](const QString& filter) {
         return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
     };
-    auto* group = new QGroupBox(QStringLiteral("Upload firmware do RC Kolvex v4.0"), this);
+    auto* group = new QGroupBox(tr("Upload firmware do RC Kolvex v4.0"), this);
 
     auto label = [group](const char* name, const QString& text) {
         auto* widget = new QLabel(text, group);
@@ -46,9 +46,9 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     size_ = label("lblFileSize", bytesText(0));
     transferred_ = label("lblPrenesenoDat", bytesText(0));
     auto* facts = new QFormLayout;
-    facts->addRow(QStringLiteral("Verze firmware:"), version_);
-    facts->addRow(QStringLiteral("Velikost souboru:"), size_);
-    facts->addRow(QStringLiteral("Přeneseno dat:"), transferred_);
+    facts->addRow(tr("Verze firmware:"), version_);
+    facts->addRow(tr("Velikost souboru:"), size_);
+    facts->addRow(tr("Přeneseno dat:"), transferred_);
 
     gauge_ = new QProgressBar(group);
     gauge_->setObjectName(QStringLiteral("ggPrubeh"));
@@ -58,10 +58,10 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     teal.setColor(QPalette::Highlight, QColor(0, 128, 128));
     gauge_->setPalette(teal);
 
-    auto* open = makeButton(group, QStringLiteral("btnOpenFw"), QStringLiteral("Open FW"),
-                            QStringLiteral("Otevře soubor s firmware pro RC Kolvex v4.0."));
-    auto* write = makeButton(group, QStringLiteral("btnWriteFw"), QStringLiteral("Write FW"),
-                             QStringLiteral("Zapíše firmware do RC Kolvex v4.0."));
+    auto* open = makeButton(group, QStringLiteral("btnOpenFw"), tr("Open FW"),
+                            tr("Otevře soubor s firmware pro RC Kolvex v4.0."));
+    auto* write = makeButton(group, QStringLiteral("btnWriteFw"), tr("Write FW"),
+                             tr("Zapíše firmware do RC Kolvex v4.0."));
     open->setEnabled(false);
     write->setEnabled(false);
     connect(open, &QPushButton::clicked, this, &FirmwarePage::btnOpenFwClick);
@@ -81,7 +81,7 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
 }
 
 void FirmwarePage::btnOpenFwClick() {
-    const QString chosen = chooseFile_(QStringLiteral("FW file (*.bin)"));
+    const QString chosen = chooseFile_(tr("FW file (*.bin)"));
     if (chosen.isEmpty()) return;
     FirmwareLoad load = loadFirmwareFile(chosen.toStdString());
     if (load.valid()) {

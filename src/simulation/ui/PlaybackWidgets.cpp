@@ -1,5 +1,7 @@
 #include "simulation/ui/PlaybackWidgets.h"
 
+#include "language/Language.h"
+
 #include "simulation/Playback.h"
 #include "simulation/ui/ThhALed.h"
 
@@ -35,8 +37,8 @@ QSlider* createTimeBaseSlider(Generation generation, QWidget* parent) {
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
     // The text names v3.0 on every page.
-    slider->setToolTip(
-        QStringLiteral("Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
+    slider->setToolTip(translate("PlaybackWidgets",
+                                 "Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
     return slider;
 }
 
