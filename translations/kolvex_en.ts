@@ -1267,4 +1267,63 @@ Please have the converter&apos;s firmware updated to the current version.</trans
         <translation>No</translation>
     </message>
 </context>
+<context>
+    <name>kolvex::TMainForm</name>
+    <message>
+        <source>RC Kolvex konfigurátor</source>
+        <translation>RC Kolvex Configurator</translation>
+    </message>
+    <message>
+        <source>                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!<byte value="xd"/><byte value="xd"/>Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.</source>
+        <translation>                The KX_USBLNK converter was not found on any USB port !!!<byte value="xd"/><byte value="xd"/>Please plug the converter into USB. The application will detect it by itself.</translation>
+    </message>
+    <message>
+        <source>O programu</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Konfigurace</source>
+        <translation>Configuration</translation>
+    </message>
+    <message>
+        <source>Program č.0</source>
+        <translation>Program 0</translation>
+    </message>
+    <message>
+        <source>Servis</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0</source>
+        <translation>Configuration application for the RC Kolvex v3.0, v4.0 and v5.0</translation>
+    </message>
+    <message>
+        <source>Varování</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Ukázkový režim: zapojí nebo odpojí virtuální převodník KX_USBLNK.</source>
+        <translation>Demo mode: plugs or unplugs the virtual KX_USBLNK converter.</translation>
+    </message>
+    <message>
+        <source>Demo: převodník zapojen</source>
+        <translation>Demo: converter plugged in</translation>
+    </message>
+    <message>
+        <source>Demo: převodník odpojen</source>
+        <translation>Demo: converter unplugged</translation>
+    </message>
+    <message>
+        <source>Demo poruchy: %1</source>
+        <translation>Demo faults: %1</translation>
+    </message>
+    <message>
+        <source>Ukázkový režim: virtuální modul předvádí tyto poruchy.</source>
+        <translation>Demo mode: the virtual module shows these faults.</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,7 @@
 #include "app/ui/MainForm.h"
 
+#include "language/Language.h"
+
 #include "app/MakerUrl.h"
 #include "app/ui/AnimatedMessageDialog.h"
 #include "app/ui/CommButtons.h"
@@ -42,11 +44,11 @@ namespace kolvex {
 
 namespace {
 
-const QString windowTitleText = QStringLiteral("RC Kolvex konfigurátor");
+constexpr const char* windowTitleText = QT_TRANSLATE_NOOP("kolvex::TMainForm", "RC Kolvex konfigurátor");
 
-constexpr const char* noConverterText =
-    "                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!\r\r"
-    "Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.";
+constexpr const char* noConverterText = QT_TRANSLATE_NOOP(
+    "kolvex::TMainForm", "                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!\r\r"
+                         "Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.");
 
 // The pcChoose pages in order; the about page follows them.
 struct GenerationPage {
@@ -120,7 +122,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
-    setWindowTitle(windowTitleText);
+    setWindowTitle(tr(windowTitleText));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette white = palette();
@@ -155,7 +157,7 @@ void TMainForm::buildPages() {
     pcChoose_->setDocumentMode(false);
     for (const GenerationPage& page : generationPages)
         pcChoose_->addTab(buildGenerationPage(page.generation), QString::fromUtf8(page.tabText));
-    pcChoose_->addTab(buildAboutPage(), QStringLiteral("O programu"));
+    pcChoose_->addTab(buildAboutPage(), tr("O programu"));
     pcChoose_->setCurrentIndex(startPageIndex);
     setCentralWidget(pcChoose_);
 
@@ -171,11 +173,10 @@ QWidget* TMainForm::buildGenerationPage(Generation generation) {
     auto* inner = new QTabWidget(page);
     inner->setObjectName(suffixed("pcSettings", generation));
     inner->setTabPosition(QTabWidget::South);
-    inner->addTab(createConfigurationPage(generation, *this, inner), QStringLiteral("Konfigurace"));
-    inner->addTab(createPresetPage(generation, *this, inner), QStringLiteral("Program č.0"));
-    inner->addTab(createServicePage(generation, *this, inner), QStringLiteral("Servis"));
-    if (generation == Generation::V40)
-        inner->addTab(createFirmwarePage(*this, inner), QStringLiteral("Firmware"));
+    inner->addTab(createConfigurationPage(generation, *this, inner), tr("Konfigurace"));
+    inner->addTab(createPresetPage(generation, *this, inner), tr("Program č.0"));
+    inner->addTab(createServicePage(generation, *this, inner), tr("Servis"));
+    if (generation == Generation::V40) inner->addTab(createFirmwarePage(*this, inner), tr("Firmware"));
 
     auto* converter = createConverterBox(generation, page);
     converter->setFixedWidth(205);
@@ -190,7 +191,7 @@ QWidget* TMainForm::buildAboutPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAbout"));
 
-    auto* title = new QLabel(QStringLiteral("Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0"), page);
+    auto* title = new QLabel(tr("Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0"), page);
     title->setObjectName(QStringLiteral("Label6"));
     title->setFont(aboutFont(title->text(), 32, true));
     auto* url = new TUrlLabel(makerUrl(), page);
@@ -203,7 +204,8 @@ QWidget* TMainForm::buildAboutPage() {
     language->setObjectName(QStringLiteral("GroupBox5"));
     auto* languageLayout = new QHBoxLayout(language);
     for (const auto& [name, text, pressed] :
-         {std::tuple{"sbCzech", "CZ", true}, std::tuple{"sbEnglish", "EN", false}}) {
+         {std::tuple{"sbCzech", "CZ", currentLanguage() == Language::Czech},
+          std::tuple{"sbEnglish", "EN", currentLanguage() == Language::English}}) {
         auto* button = new QToolButton(language);
         button->setObjectName(QLatin1String(name));
         button->setText(QLatin1String(text));
@@ -483,7 +485,7 @@ void TMainForm::applyIdentity(const IdentifyOutcome& identity) {
 void TMainForm::showStartupNotice() {
     if (converterIndex_ == -1) {
         auto* dialog =
-            new TAnimatedMessageDialog(this, toDisplayText(noConverterText), QStringLiteral("Varování"),
+            new TAnimatedMessageDialog(this, toDisplayText(tr(noConverterText).toStdString()), tr("Varování"),
                                        BoxKind::Warning, 1, QColor(255, 0, 0), 10, false, false);
         dialog->setObjectName(QStringLiteral("startupNotice"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -494,7 +496,7 @@ void TMainForm::showStartupNotice() {
         });
         dialog->show();
     } else if (converterIndex_ == -2) {
-        boxes_->showMessage(BoxKind::Warning, libraryMissingNotice);
+        boxes_->showMessage(BoxKind::Warning, messageText(libraryMissingNotice));
     }
 }
 
@@ -545,10 +547,9 @@ void TMainForm::setDemoConverter(VirtualConverter* converter) {
     plug->setObjectName(QStringLiteral("demoConverterSwitch"));
     plug->setCheckable(true);
     plug->setChecked(converter->plugged());
-    plug->setToolTip(QStringLiteral("Ukázkový režim: zapojí nebo odpojí virtuální převodník KX_USBLNK."));
+    plug->setToolTip(tr("Ukázkový režim: zapojí nebo odpojí virtuální převodník KX_USBLNK."));
     auto caption = [plug](bool plugged) {
-        plug->setText(plugged ? QStringLiteral("Demo: převodník zapojen")
-                              : QStringLiteral("Demo: převodník odpojen"));
+        plug->setText(plugged ? tr("Demo: převodník zapojen") : tr("Demo: převodník odpojen"));
     };
     caption(converter->plugged());
     connect(plug, &QToolButton::toggled, this, [this, converter, caption](bool plugged) {
@@ -572,10 +573,9 @@ void TMainForm::scheduleDemoUnplug(int ms) {
 
 void TMainForm::setDemoFaults(const QStringList& names) {
     if (names.isEmpty()) return;
-    auto* label =
-        new QLabel(QStringLiteral("Demo poruchy: ") + names.join(QStringLiteral(", ")), statusBar());
+    auto* label = new QLabel(tr("Demo poruchy: %1").arg(names.join(QStringLiteral(", "))), statusBar());
     label->setObjectName(QStringLiteral("demoFaultsLabel"));
-    label->setToolTip(QStringLiteral("Ukázkový režim: virtuální modul předvádí tyto poruchy."));
+    label->setToolTip(tr("Ukázkový režim: virtuální modul předvádí tyto poruchy."));
     statusBar()->addPermanentWidget(label);
 }
 
