@@ -3,6 +3,8 @@
 #include "examples/ui/LightingExamples.h"
 #include "examples/ui/TView30Form.h"
 #include "examples/ui/TView40Form.h"
+#include "language/Language.h"
+#include "support/ListItemFit.h"
 #include "support/TextFit.h"
 #include "support/WindowRig.h"
 
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -96,7 +100,17 @@ private slots:
 
     // Every page with every tab revealed, and both example windows with their check boxes in both
     // states (the captions change with them).
+    // In each language: where an English text does not fit, the English is shortened, never the
+    // Czech or the layout. Drop-down lists' items are checked against their field too.
+    void everyTextFitsItsWidget_data() {
+        QTest::addColumn<int>("language");
+        QTest::addRow("cs") << static_cast<int>(Language::Czech);
+        QTest::addRow("en") << static_cast<int>(Language::English);
+    }
     void everyTextFitsItsWidget() {
+        QFETCH(int, language);
+        QCOMPARE(useLanguage(static_cast<Language>(language)), QString());
+        const auto czechAgain = qScopeGuard([] { useLanguage(Language::Czech); });
         test::WindowRig rig("4.0", "2.5", {"tublek"});
         QVERIFY(rig.start());
         QVERIFY(rig.press(QStringLiteral("btnAutodetekce40"))); // the module's versions shown too
@@ -118,9 +132,21 @@ private slots:
             view->hide();
         }
         QVERIFY2(fit.checked() > 100, qPrintable(QString::number(fit.checked())));
-        for (const QString& fault : fit.faults())
+        QStringList faults = fit.faults();
+        for (QTabWidget* tabs : rig.window->findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (!tabs->isTabVisible(page)) continue;
+                for (QWidget* w = tabs; w->parentWidget(); w = w->parentWidget())
+                    if (auto* outer = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+                        if (outer->indexOf(w) >= 0) outer->setCurrentWidget(w);
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                faults << test::listItemFaults(*rig.window, QStringLiteral("okno/") + tabs->tabText(page));
+            }
+        faults.removeDuplicates();
+        for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
-        QCOMPARE(fit.faults().size(), 0);
+        QCOMPARE(faults.size(), 0);
     }
 
     // Each label on a model picture stands on one colour of the drawing, and no light covers it.
