@@ -42,6 +42,7 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
     std::string text = resultMessage(outcome.resultCode, generation).text;
     if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
     if (outcome.writeUnconfirmed) text += unconfirmedWriteText();
+    if (!outcome.openFailure.empty()) text += "\r\r" + outcome.openFailure;
     return text;
 }
 

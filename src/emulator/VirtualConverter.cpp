@@ -41,6 +41,7 @@ public:
         closed_ = true;
         return converter_->close();
     }
+    bool present() override { return converter_->plugged(); }
 
 private:
     std::shared_ptr<VirtualConverter> converter_;
@@ -67,6 +68,16 @@ void VirtualConverter::setEcho(bool on) {
 
 bool VirtualConverter::presentLocked() const {
     return plugged_ && !(unplugAt_ && clock_.now() >= *unplugAt_);
+}
+
+FtStatus VirtualConverter::refuseWhileUnplugged() {
+    ++callsWhileUnplugged_;
+    return FtIoError;
+}
+
+int VirtualConverter::callsWhileUnplugged() const {
+    std::lock_guard lock(mutex_);
+    return callsWhileUnplugged_;
 }
 
 bool VirtualConverter::plugged() const {
@@ -128,14 +139,14 @@ FtStatus VirtualConverter::close() {
 
 FtStatus VirtualConverter::setBaudRate(std::uint32_t baud) {
     std::lock_guard lock(mutex_);
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged();
     settings_.baudRate = baud;
     return FtOk;
 }
 
 FtStatus VirtualConverter::setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) {
     std::lock_guard lock(mutex_);
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged();
     settings_.readTimeoutMs = readMs;
     settings_.writeTimeoutMs = writeMs;
     return FtOk;
@@ -144,7 +155,7 @@ FtStatus VirtualConverter::setTimeouts(std::uint32_t readMs, std::uint32_t write
 FtStatus VirtualConverter::setDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits,
                                                   std::uint8_t parity) {
     std::lock_guard lock(mutex_);
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged();
     settings_.wordLength = wordLength;
     settings_.stopBits = stopBits;
     settings_.parity = parity;
@@ -153,7 +164,7 @@ FtStatus VirtualConverter::setDataCharacteristics(std::uint8_t wordLength, std::
 
 FtStatus VirtualConverter::setFlowControl(std::uint16_t flowControl, std::uint8_t xon, std::uint8_t xoff) {
     std::lock_guard lock(mutex_);
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged();
     settings_.flowControl = flowControl;
     settings_.xon = xon;
     settings_.xoff = xoff;
@@ -163,7 +174,7 @@ FtStatus VirtualConverter::setFlowControl(std::uint16_t flowControl, std::uint8_
 FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, std::uint32_t& written) {
     written = 0;
     std::lock_guard lock(mutex_);
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged();
     const Clock::Duration now = clock_.now();
     Clock::Duration at = std::max(now, lineFreeAt_);
     auto enqueue = [this](Clock::Duration when, std::uint8_t byte) {
@@ -204,7 +215,7 @@ std::size_t VirtualConverter::arrivedLocked(Clock::Duration now) const {
 FtStatus VirtualConverter::getQueueStatus(std::uint32_t& rxBytes) {
     std::lock_guard lock(mutex_);
     rxBytes = 0;
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged();
     rxBytes = static_cast<std::uint32_t>(arrivedLocked(clock_.now()));
     return FtOk;
 }
@@ -214,7 +225,7 @@ FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::
     Clock::Duration wakeAt{0};
     {
         std::lock_guard lock(mutex_);
-        if (!presentLocked()) return FtIoError;
+        if (!presentLocked()) return refuseWhileUnplugged();
         const Clock::Duration now = clock_.now();
         // A read time-out of 0 would wait for ever on a real chip; here it returns what is there.
         const Clock::Duration deadline = now + std::chrono::milliseconds(settings_.readTimeoutMs);
@@ -225,7 +236,7 @@ FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::
     clock_.sleep(wakeAt - clock_.now());
 
     std::lock_guard lock(mutex_);
-    if (!presentLocked()) return FtIoError;
+    if (!presentLocked()) return refuseWhileUnplugged(); // pulled out during the read
     const std::size_t available = std::min<std::size_t>(arrivedLocked(clock_.now()), count);
     for (std::size_t i = 0; i < available; ++i)
         buffer[i] = rx_[i].byte;

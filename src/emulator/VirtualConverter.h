@@ -53,6 +53,9 @@ public:
     LineSettings lineSettings() const;
     bool isOpen() const;
     int openCount() const;
+    // Calls on an open handle refused because the converter was not there: a program that sees the
+    // first such failure for what it is makes no second one.
+    int callsWhileUnplugged() const;
 
     // A handle for one open; fails (status 2) while unplugged or already open.
     FtStatus open(std::unique_ptr<Port>& port);
@@ -73,6 +76,7 @@ private:
         std::uint8_t byte;
     };
     bool presentLocked() const;
+    FtStatus refuseWhileUnplugged();
     std::size_t arrivedLocked(Clock::Duration now) const;
 
     Clock& clock_;
@@ -87,6 +91,7 @@ private:
     std::optional<Clock::Duration> unplugAt_;
     bool open_ = false;
     int openCount_ = 0;
+    int callsWhileUnplugged_ = 0;
 };
 
 // The device list of the virtual world: any number of converters, of which only the plugged ones

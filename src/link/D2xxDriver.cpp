@@ -123,6 +123,13 @@ public:
         if (status == FtOk) closed_ = true;
         return status;
     }
+    // The library has no call for it: the cheapest per-device call answers IO error or not found
+    // once the device has been pulled out.
+    bool present() override {
+        std::uint32_t queued = 0;
+        const FtStatus status = call<d2xx::GetQueueStatusFn>(d2xx::Function::GetQueueStatus, &queued);
+        return status != FtIoError && status != FtDeviceNotFound;
+    }
 
 private:
     // After a successful close the handle is stale; the library is not handed it again.

@@ -25,4 +25,11 @@ std::string converterOpenHint(const ConverterDriver& driver) {
     return {};
 }
 
+std::string watchedDevicePath(const ConverterDriver& driver) {
+#ifdef __linux__
+    if (const auto* serial = dynamic_cast<const SerialDriver*>(&driver)) return serial->port();
+#endif
+    return {};
+}
+
 } // namespace kolvex

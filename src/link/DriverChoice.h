@@ -16,4 +16,8 @@ std::unique_ptr<ConverterDriver> createConverterDriver(const std::string& name =
 // (missing rights on the serial device, say); empty otherwise.
 std::string converterOpenHint(const ConverterDriver& driver);
 
+// The device node the driver was told to use (a --port tty), to be watched for coming and going;
+// empty when the driver finds its converter in the device list.
+std::string watchedDevicePath(const ConverterDriver& driver);
+
 } // namespace kolvex

@@ -42,6 +42,7 @@ IdentifyOutcome IdentifyModule(FrameExchange& link) {
         outcome.attempts = attempt;
         const auto hw = reply.find("HW");
         if (hw == std::string::npos || reply.find("FW") == std::string::npos) {
+            if (link.converterGone()) break; // no more tries at a converter that is not there
             link.delay(FrameExchange::framePauseMs);
             continue;
         }

@@ -1,6 +1,7 @@
 #include "link/ModuleOperation.h"
 
 #include "link/D2xxStatus.h"
+#include "link/DriverChoice.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 
@@ -8,27 +9,37 @@ namespace kolvex {
 
 namespace {
 
-void closePort(OperationContext& context, std::unique_ptr<Port>& port) {
+// A converter found gone has had its one failure's boxes: its close is not reported again.
+void closePort(OperationContext& context, std::unique_ptr<Port>& port, bool gone = false) {
     if (!port) return;
-    D2xxReportStatus(context.prompter, "FT_Close", port->close());
+    const FtStatus status = port->close();
+    if (!gone) D2xxReportStatus(context.prompter, "FT_Close", status);
     port.reset();
 }
 
 } // namespace
+
+bool openConverter(OperationContext& context, std::unique_ptr<Port>& port, std::string& failure) {
+    if (!context.converterDescription.empty() &&
+        context.driver.openByDescription(context.converterDescription, port) == FtOk && port)
+        return true;
+    port.reset();
+    if (!context.converterDescription.empty()) failure = converterOpenHint(context.driver);
+    return false;
+}
 
 ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
                                           std::optional<Generation> requiredGeneration,
                                           const OperationBody& body) {
     ModuleOperationOutcome outcome;
     std::unique_ptr<Port> port;
-    if (context.converterDescription.empty() ||
-        context.driver.openByDescription(context.converterDescription, port) != FtOk || !port) {
+    if (!openConverter(context, port, outcome.openFailure)) {
         outcome.resultCode = openFailureCode;
         return outcome;
     }
     outcome.opened = true;
 
-    FrameExchange link(*port, context.clock, context.prompter, context.trace);
+    FrameExchange link(*port, context.clock, context.prompter, context.trace, context.removals);
     outcome.identity = IdentifyModule(link);
     const IdentifyOutcome& identity = *outcome.identity;
     if (identity.result != 0) {
@@ -39,12 +50,13 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
         outcome.resultCode = body(link, identity);
         outcome.writeUnconfirmed = link.unconfirmedWrite() && outcome.resultCode == transferToConverterFailed;
     }
-    closePort(context, port);
+    closePort(context, port, link.converterGone());
     return outcome;
 }
 
 ModuleOperationOutcome autodetect(OperationContext& context) {
-    return runModuleOperation(context, 0, std::nullopt,
+    // A converter that cannot be opened is a known failure, not an unknown one.
+    return runModuleOperation(context, converterOpenFailed, std::nullopt,
                               [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
 }
 
@@ -53,10 +65,10 @@ void sendEnd(OperationContext& context) {
     if (context.converterDescription.empty() ||
         context.driver.openByDescription(context.converterDescription, port) != FtOk || !port)
         return;
-    FrameExchange link(*port, context.clock, context.prompter, context.trace);
+    FrameExchange link(*port, context.clock, context.prompter, context.trace, context.removals);
     link.sendText(std::string("END") + CR);
     link.readReply();
-    closePort(context, port);
+    closePort(context, port, link.converterGone());
 }
 
 } // namespace kolvex

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,8 @@ struct OperationContext {
     Prompter& prompter;
     std::string converterDescription;
     TraceSink trace;
+    // The window's hot-plug notices; none on the command line.
+    const RemovalNotices* removals = nullptr;
 };
 
 struct ModuleOperationOutcome {
@@ -32,10 +35,16 @@ struct ModuleOperationOutcome {
     // False when the operation ends without a result message (a firmware upload whose time-outs could
     // not be set, which the library's box reported, or one broken off because the window closes).
     bool showResult = true;
+    // Why the converter could not be opened, where the driver knows it (shown with code 24).
+    std::string openFailure;
 };
 
 // The operation's own exchanges; returns the result code.
 using OperationBody = std::function<std::uint8_t(FrameExchange&, const IdentifyOutcome&)>;
+
+// Opens the converter by the context's description; on failure port is empty and failure holds the
+// driver's reason, where it knows one.
+bool openConverter(OperationContext& context, std::unique_ptr<Port>& port, std::string& failure);
 
 // The frame of every module operation: open the converter (openFailureCode when that fails),
 // identify the module (20 unless the identification set its own code), check the hardware
@@ -44,7 +53,7 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
                                           std::optional<Generation> requiredGeneration,
                                           const OperationBody& body);
 
-// "Autodetekce": identification only; 10 on success, 0 when the converter cannot be opened.
+// "Autodetekce": identification only; 10 on success, 24 when the converter cannot be opened.
 ModuleOperationOutcome autodetect(OperationContext& context);
 
 // The closing exchange: "END" CR and one reply, when the converter opens. The reply is not examined.

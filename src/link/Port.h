@@ -25,6 +25,9 @@ public:
     virtual FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) = 0;
     virtual FtStatus getDriverVersion(std::uint32_t& version) = 0;
     virtual FtStatus close() = 0;
+    // False once the converter behind this handle is gone (pulled out, its tty hung up): nothing more
+    // is sent to it. Shows no box. A port that cannot tell answers true.
+    virtual bool present() { return true; }
 };
 
 // The list of attached converters and the way to open one: D2XX, the Linux serial driver or the

@@ -254,6 +254,14 @@ public:
         return FtOk;
     }
 
+    // A tty whose device went away (or a pseudo-terminal whose other side closed) is hung up.
+    bool present() override {
+        if (fd_ < 0) return true;
+        pollfd entry{fd_, 0, 0};
+        if (::poll(&entry, 1, 0) < 0) return true;
+        return (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+    }
+
     FtStatus close() override {
         if (fd_ < 0) return FtInvalidHandle;
         // The exclusive flag outlives the descriptor on a tty that stays open elsewhere.

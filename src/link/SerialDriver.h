@@ -54,6 +54,9 @@ public:
     static constexpr const char* portDescription = "KX_USBLNK v2.? (--port)";
     static std::unique_ptr<SerialDriver> forPort(std::string devicePath, std::string sysfsRoot = "/sys");
 
+    // The tty given to forPort(); empty for a driver that lists every ttyUSB device.
+    const std::string& port() const { return port_; }
+
     // Every ttyUSB device with a USB parent that reports a product string, by number.
     std::vector<SerialDevice> listDevices() const;
 

@@ -93,6 +93,8 @@ TUsbClass::TUsbClass(Options options, QObject* parent)
 #else
     startLinuxSources();
 #endif
+    // No system notice tells of a watched node that is no USB device.
+    if (!options_.watchedPaths.isEmpty() && !pollTimer_) startPoll();
 }
 
 void TUsbClass::startLinuxSources() {
@@ -103,12 +105,16 @@ void TUsbClass::startLinuxSources() {
     }
     if (options_.useNetlink && openMonitor("kernel")) source_ = Source::Kernel;
     if (!QFileInfo(options_.usbDevicesDir).isDir()) return;
+    startPoll();
+    if (source_ == Source::None) source_ = Source::Poll;
+}
+
+void TUsbClass::startPoll() {
     devices_ = listDevices();
     pollTimer_ = new QTimer(this);
     pollTimer_->setInterval(options_.pollIntervalMs);
     connect(pollTimer_, &QTimer::timeout, this, &TUsbClass::pollNow);
     pollTimer_->start();
-    if (source_ == Source::None) source_ = Source::Poll;
 }
 
 TUsbClass::~TUsbClass() = default;
@@ -163,6 +169,8 @@ QSet<QString> TUsbClass::listDevices() const {
     // A look between the USB device's arrival and its driver's binding would miss the serial node.
     for (const QString& tty : QDir(options_.ttyDir).entryList({QStringLiteral("ttyUSB*")}, entries))
         devices.insert(QStringLiteral("tty/") + tty);
+    for (const QString& path : options_.watchedPaths)
+        if (QFileInfo::exists(path)) devices.insert(QStringLiteral("watched:") + path);
     return devices;
 }
 

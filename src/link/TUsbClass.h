@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -26,6 +27,9 @@ public:
         QString usbDevicesDir = QStringLiteral("/sys/bus/usb/devices");
         // The converter's serial node comes a moment after its USB device: the poll watches both.
         QString ttyDir = QStringLiteral("/sys/class/tty");
+        // Device nodes watched by the poll besides (a tty named by the user, which may be no USB
+        // device at all): each one's appearing or vanishing counts as an arrival or a removal.
+        QStringList watchedPaths;
         int pollIntervalMs = 1000;
         bool useNetlink = true; // false: only the device-list poll (tests)
     };
@@ -53,6 +57,7 @@ private:
     struct WindowsNotification;
 
     void startLinuxSources();
+    void startPoll();
     bool openMonitor(const char* netlinkName);
     void monitorReadable();
     QSet<QString> listDevices() const;

@@ -118,8 +118,7 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
     FirmwareUploadOutcome outcome;
     ModuleOperationOutcome& operation = outcome.operation;
     std::unique_ptr<Port> port;
-    if (context.converterDescription.empty() ||
-        context.driver.openByDescription(context.converterDescription, port) != FtOk || !port) {
+    if (!openConverter(context, port, operation.openFailure)) {
         operation.resultCode = converterOpenFailed;
         return outcome;
     }
@@ -134,8 +133,9 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
         return outcome;
     }
 
+    bool gone = false;
     {
-        FrameExchange link(*port, context.clock, context.prompter, context.trace);
+        FrameExchange link(*port, context.clock, context.prompter, context.trace, context.removals);
         operation.identity = IdentifyModule(link);
         const IdentifyOutcome& identity = *operation.identity;
         // Newer firmware than the configurator knows may still be updated.
@@ -155,11 +155,15 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
             else
                 operation.resultCode = transfer(link, image, control, outcome);
         }
+        gone = link.converterGone();
     }
 
     if (outcome.cancelled) operation.showResult = false;
-    D2xxReportStatus(context.prompter, "FT_SetTimeouts", port->setTimeouts(normalReadTimeoutMs, 1));
-    D2xxReportStatus(context.prompter, "FT_Close", port->close());
+    // A converter found gone gets no more calls but its close, and no more boxes.
+    if (!gone)
+        D2xxReportStatus(context.prompter, "FT_SetTimeouts", port->setTimeouts(normalReadTimeoutMs, 1));
+    const FtStatus closed = port->close();
+    if (!gone) D2xxReportStatus(context.prompter, "FT_Close", closed);
     return outcome;
 }
 

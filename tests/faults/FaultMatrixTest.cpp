@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -162,6 +163,33 @@ Inputs makeInputs(const QTemporaryDir& dir, const DemoVersions& versions) {
     return inputs;
 }
 
+// One of the window's operations, as its page runs it; END gives an empty outcome.
+ModuleOperationOutcome runWindowOperation(Op op, Generation g, OperationContext& context) {
+    switch (op) {
+    case Op::Autodetect:
+        return autodetect(context);
+    case Op::ConfigRead:
+        return runConfigurationRead(context, g).operation;
+    case Op::ConfigWrite:
+        return runConfigurationWrite(context, changedConfiguration(g));
+    case Op::PresetRead:
+        return runPresetRead(context, g).operation;
+    case Op::PresetWrite:
+        return runPresetWrite(context, changedPresets(g));
+    case Op::ServiceRead:
+        return runServiceRead(context, g, EepromTable()).operation;
+    case Op::ServiceWrite:
+        return runServiceWrite(context, g, serviceWriteFrame(zeros(), g).frame);
+    case Op::Firmware: {
+        UploadControl control;
+        return runFirmwareUpload(context, firmware(), control).operation;
+    }
+    default:
+        sendEnd(context);
+        return {};
+    }
+}
+
 // One operation on a fresh virtual module with the fault, keeping its EEPROM in a state file as the
 // demo modes do. Through kolvex when the row says so; otherwise as the window runs it: the search
 // first, END when a module was identified, the state saved afterwards.
@@ -212,38 +240,7 @@ Result run(Op op, const std::string& hw, const std::string& fault) {
         const ConverterSearchOutcome search = FindConverter(world.driver(), clock, prompter, true);
         EXPECT_EQ(search.state, ConverterState::Ready) << fault;
         OperationContext context{world.driver(), clock, prompter, search.description, {}};
-        ModuleOperationOutcome outcome;
-        switch (op) {
-        case Op::Autodetect:
-            outcome = autodetect(context);
-            break;
-        case Op::ConfigRead:
-            outcome = runConfigurationRead(context, g).operation;
-            break;
-        case Op::ConfigWrite:
-            outcome = runConfigurationWrite(context, changedConfiguration(g));
-            break;
-        case Op::PresetRead:
-            outcome = runPresetRead(context, g).operation;
-            break;
-        case Op::PresetWrite:
-            outcome = runPresetWrite(context, changedPresets(g));
-            break;
-        case Op::ServiceRead:
-            outcome = runServiceRead(context, g, EepromTable()).operation;
-            break;
-        case Op::ServiceWrite:
-            outcome = runServiceWrite(context, g, serviceWriteFrame(zeros(), g).frame);
-            break;
-        case Op::Firmware: {
-            UploadControl control;
-            outcome = runFirmwareUpload(context, firmware(), control).operation;
-            break;
-        }
-        default:
-            sendEnd(context);
-            break;
-        }
+        const ModuleOperationOutcome outcome = runWindowOperation(op, g, context);
         result.code = outcome.resultCode;
         result.unconfirmed = outcome.writeUnconfirmed;
         result.message = op == Op::End ? std::string() : cliResultMessage(outcome);
@@ -341,5 +338,77 @@ TEST(FaultMatrix, EveryOperationAgainstEveryFault) {
             EXPECT_LT(r.elapsedMs, 10000) << where;
         }
         if (rowFailed) ADD_FAILURE() << opName(row.op) << " on v" << row.hw << " gave {" << seen << "}";
+    }
+}
+
+TEST(FaultMatrix, UnpluggedAtEveryMomentOfEveryOperation) {
+    // The converter pulled out at every moment of each of the window's operations, 10 ms apart: the
+    // call that finds it gone is the last one made, its boxes are the only ones before the result,
+    // and the operation ends with its own code or an error code of the link.
+    struct Row {
+        Op op;
+        std::string hw;
+        int success; // the code without a fault
+    };
+    std::vector<Row> rows;
+    for (const std::string hw : {"3.0", "4.0", "5.0"}) {
+        for (const auto& [op, code] : std::vector<std::pair<Op, int>>{{Op::Autodetect, 10},
+                                                                      {Op::ConfigRead, 1},
+                                                                      {Op::ConfigWrite, 2},
+                                                                      {Op::PresetRead, 3},
+                                                                      {Op::PresetWrite, 4},
+                                                                      {Op::ServiceRead, 5},
+                                                                      {Op::ServiceWrite, 6},
+                                                                      {Op::End, 0}})
+            rows.push_back({op, hw, code});
+    }
+    rows.push_back({Op::Firmware, "4.0", 7});
+    constexpr int stepMs = 10;
+
+    for (const Row& row : rows) {
+        const Generation g = *generationFromHardware(row.hw);
+        long long lengthMs = -1; // of the fault-free run, found by the first pass
+        for (int unplugMs = 0; lengthMs < 0 || unplugMs <= lengthMs + stepMs; unplugMs += stepMs) {
+            const bool faultFree = lengthMs < 0;
+            VirtualClock clock;
+            DemoWorld world(clock, versionsFor(row.hw));
+            test::RecordingPrompter prompter;
+            ASSERT_EQ(FindConverter(world.driver(), clock, prompter, true).state, ConverterState::Ready);
+            const auto eepromBefore = world.module().eeprom();
+            const auto started = clock.now();
+            if (!faultFree) world.converter().unplugAt(started + std::chrono::milliseconds(unplugMs));
+            OperationContext context{
+                world.driver(), clock, prompter, world.converter().identity().description, {}};
+            const ModuleOperationOutcome outcome = runWindowOperation(row.op, g, context);
+            const std::string where = std::string(opName(row.op)) + " on v" + row.hw + ", unplugged at " +
+                                      (faultFree ? std::string("no time") : std::to_string(unplugMs) + " ms");
+            if (faultFree) {
+                lengthMs =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(clock.now() - started).count();
+                ASSERT_EQ(outcome.resultCode, row.success) << where;
+                ASSERT_TRUE(prompter.boxes.empty()) << where;
+                unplugMs = -stepMs;
+                continue;
+            }
+
+            EXPECT_LE(world.converter().callsWhileUnplugged(), 1) << where;
+            std::vector<std::string> texts = prompter.texts();
+            const auto callBoxes = std::count_if(texts.begin(), texts.end(),
+                                                 [](const std::string& t) { return t.starts_with("FT_"); });
+            EXPECT_LE(callBoxes, 1) << where;
+            EXPECT_LE(texts.size(), 3u) << where; // a short write: the call's box, the count, the piece
+            std::sort(texts.begin(), texts.end());
+            EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end()) << where;
+
+            const int code = outcome.resultCode;
+            EXPECT_TRUE(code == row.success || code == 20 || code == 22 || code == 23 || code == 24)
+                << where << ": " << code;
+            EXPECT_FALSE(world.converter().isOpen()) << where;
+            // The module's memory changes only by a write it confirmed or one the message says may
+            // have landed.
+            if (world.module().eeprom() != eepromBefore) {
+                EXPECT_TRUE(confirmedWrite(code) || outcome.writeUnconfirmed) << where;
+            }
+        }
     }
 }

@@ -630,11 +630,14 @@ TEST_F(SerialEndToEnd, ALargeReadReturnsAtTheTimeOutWithWhatCameAndASmallOneAsSo
     EXPECT_EQ(port->getQueueStatus(queued), FtOk);
     EXPECT_EQ(queued, 0u);
 
-    // Pulled out mid-operation: the read ends with an error at once, not after the time-out.
+    // Pulled out mid-operation: the read ends with an error at once, not after the time-out, and
+    // the port knows its converter gone.
+    EXPECT_TRUE(port->present());
     module.stop();
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(port->read(buffer.data(), FrameExchange::readChunk, got), FtIoError);
     EXPECT_LT(since(start).count(), 8000);
+    EXPECT_FALSE(port->present());
 }
 
 } // namespace

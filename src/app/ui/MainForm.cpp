@@ -266,7 +266,11 @@ void TMainForm::FormShow() {
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
     }
     if (options_.systemHotPlug) {
-        usbNotifier_ = std::make_unique<TUsbClass>();
+        TUsbClass::Options hotPlug = options_.hotPlug;
+        // A tty the user named comes and goes without a USB event when it is no USB device.
+        if (const std::string port = watchedDevicePath(driver_); !port.empty())
+            hotPlug.watchedPaths.append(QString::fromStdString(port));
+        usbNotifier_ = std::make_unique<TUsbClass>(hotPlug);
         connect(usbNotifier_.get(), &TUsbClass::OnArrival, this, &TMainForm::UsbArrival);
         connect(usbNotifier_.get(), &TUsbClass::OnRemoval, this, &TMainForm::UsbRemoval);
     }
@@ -325,7 +329,7 @@ void TMainForm::sendEndAndClose() {
     closePending_ = true;
     beginOperation();
     auto context = std::make_shared<OperationContext>(
-        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}});
+        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}, &removals_});
     runner_->post([context] { sendEnd(*context); },
                   [this] {
                       QApplication::restoreOverrideCursor();
@@ -358,7 +362,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     if (running_) return false;
     beginOperation();
     auto context = std::make_shared<OperationContext>(
-        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}});
+        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}, &removals_});
     auto outcome = std::make_shared<ModuleOperationOutcome>();
     // The page the operation was started from, whichever one is shown when it ends.
     const std::optional<Generation> page = selectedGeneration();
@@ -371,6 +375,8 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
                           ResultMessage message = resultMessage(outcome->resultCode, page);
                           // The frame went out but its answer was lost: the module may hold the data.
                           if (outcome->writeUnconfirmed) message.text += unconfirmedWriteText();
+                          // The driver's reason, as the command line gives it.
+                          if (!outcome->openFailure.empty()) message.text += "\r\r" + outcome->openFailure;
                           boxes_->showMessage(message.kind, message.text);
                       }
                       if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
@@ -388,6 +394,7 @@ void TMainForm::UsbArrival() {
 }
 
 void TMainForm::UsbRemoval() {
+    removals_.notice(); // at once: the running operation must not wait for the settling
     usbSettle_->start();
 }
 

@@ -3,7 +3,9 @@
 #include "app/CommandLine.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
+#include "link/FrameExchange.h"
 #include "link/Port.h"
+#include "link/TUsbClass.h"
 #include "pagekit/ui/OperationHost.h"
 
 #include <QHash>
@@ -35,6 +37,9 @@ struct MainFormOptions {
     // One USB arrival raises several events (on Linux the device's and its interface's): events
     // closer together than this run one search, after the last of them.
     int usbSettleMs = 300;
+    // Where the system's hot-plug notices come from; the converter's own device node (a --port tty)
+    // is added to the watched paths.
+    TUsbClass::Options hotPlug{};
 };
 
 // The main window: the generation pages with their converter boxes, the about page, the
@@ -83,7 +88,8 @@ public:
 
 public slots:
     // A USB device arrived or left: search again once the events have settled (and after the running
-    // operation, if one runs).
+    // operation, if one runs). A removal also makes a running operation ask whether its converter
+    // is still there before its next request.
     void UsbArrival();
     void UsbRemoval();
     void FindConverter();
@@ -135,6 +141,7 @@ private:
     std::unique_ptr<LinkRunner> runner_;
     std::unique_ptr<TUsbClass> usbNotifier_;
     QTimer* usbSettle_ = nullptr;
+    RemovalNotices removals_;
 
     QTabWidget* pcChoose_ = nullptr;
     PlaybackDriver* playback_ = nullptr;
