@@ -257,7 +257,7 @@ int main(int argc, char* argv[]) {
     file.close();
     auto* firmware = window.findChild<FirmwarePage*>(QStringLiteral("tsFirmware"));
     if (firmware == nullptr) return 1;
-    firmware->setFileChooser([&imagePath](const QString&) { return imagePath; });
+    firmware->setFileChooser([&imagePath](const QString&, const QString&) { return imagePath; });
     firmware->btnOpenFwClick();
     const Measured upload = pressAndWait(window, nullptr, "btnWriteFw", 300000);
     bool uploadOk = upload.ok && boxes.last.find("úspěšně") != std::string::npos;

@@ -80,7 +80,10 @@ int runIdentify(CliSession& session) {
     CliReport& report = session.report();
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
     OperationContext context = session.context();
-    const ModuleOperationOutcome outcome = autodetect(context);
+    ModuleOperationOutcome outcome = autodetect(context);
+    // The search found the converter but the identification could not open it: the failed open's
+    // code, not "unknown error".
+    if (!outcome.opened && outcome.resultCode == 0) outcome.resultCode = converterOpenFailed;
     const IdentifyOutcome identity = outcome.identity.value_or(IdentifyOutcome{});
     // The versions are the module's own bytes: shown escaped, as the trace shows them.
     const std::string hw = escapeBytes(identity.hwVersion);

@@ -47,6 +47,7 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
 }
 
 void StreamPrompter::showMessage(BoxKind kind, const std::string& text) {
+    if (kind == BoxKind::Error) ++errorsShown_;
     report_.note(std::string(kindLabel(kind)) + ": " + text);
 }
 
@@ -103,9 +104,10 @@ bool CliSession::findConverter() {
         return false;
     case ConverterState::None:
         if (const std::string hint = converterOpenHint(*driver_);
-            search_.converterIndex >= 0 && !hint.empty())
+            search_.converterIndex >= 0 && !hint.empty()) {
             report_.error(hint);
-        else
+            openHintReported_ = true;
+        } else
             report_.error("Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!");
         return false;
     case ConverterState::Unsupported:
@@ -119,17 +121,17 @@ bool CliSession::findConverter() {
 }
 
 OperationContext CliSession::context() {
-    TraceSink trace;
-    if (options_.trace) {
-        trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
+    TraceSink trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
+        if (!bytes.empty()) (direction == TraceDirection::Sent ? moduleSpokeTo_ : anythingReceived_) = true;
+        if (options_.trace) {
             char stamp[32];
             std::snprintf(stamp, sizeof stamp, "%9.1f ms ", (at - start_).count() / 1000.0);
             const char* arrow = direction == TraceDirection::Sent       ? "> "
                                 : direction == TraceDirection::Received ? "< "
                                                                         : "x "; // late input, dropped
             report_.terminal() << stamp << arrow << escapeBytes(bytes) << "\n";
-        };
-    }
+        }
+    };
     return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
 }
 
@@ -138,6 +140,17 @@ int CliSession::finish(bool moduleIdentified, int status) {
         OperationContext end = context();
         sendEnd(end);
     }
+    if (status != 0 && !openHintReported_) {
+        // The search opened the converter, but an operation could not: it went away in between.
+        if (const std::string hint = converterOpenHint(*driver_); !hint.empty()) report_.note(hint);
+    }
+    // The converter's line echoes every byte sent, with or without a module on it; a line that failed
+    // has said so in its boxes.
+    if (status != 0 && moduleSpokeTo_ && !anythingReceived_ && prompter_.errorsShown() == 0)
+        report_.note("nothing came back from " +
+                     (options_.port.empty() ? search_.description : options_.port) +
+                     ", not even the echo of what was sent: the converter echoes every byte, so this is no "
+                     "KX_USBLNK converter, or it went away");
     if (demo_) {
         if (const FileResult saved = demo_->saveState(); !saved) {
             report_.error("the module state could not be saved: " + saved.error);

@@ -30,12 +30,15 @@ public:
     void showMessage(BoxKind kind, const std::string& text) override;
     bool askYesNo(BoxKind kind, const std::string& text) override;
     bool questionUnanswered() const { return unanswered_; }
+    // Error boxes raised so far (a failed driver call, say).
+    int errorsShown() const { return errorsShown_; }
 
 private:
     CliReport& report_;
     bool yes_;
     std::istream* terminal_;
     bool unanswered_ = false;
+    int errorsShown_ = 0;
 };
 
 // What one run of the command works with: the chosen driver, the clock, the prompter and trace.
@@ -51,6 +54,8 @@ public:
     OperationContext context();
     // Leaves the module's communication mode when an operation identified one, and saves the
     // virtual module's state. Returns status, or exitOutputFailed when the state could not be saved.
+    // A failed run also names why the converter could not be opened, or that nothing at all came
+    // back from it.
     int finish(bool moduleIdentified, int status);
 
     ConverterDriver& driver() { return *driver_; }
@@ -75,6 +80,9 @@ private:
     ConverterSearchOutcome search_;
     Clock::Duration start_{};
     std::string setupError_;
+    bool openHintReported_ = false;
+    bool anythingReceived_ = false; // a reply, or even the echo of a request
+    bool moduleSpokeTo_ = false;    // an operation sent a request
 };
 
 } // namespace kolvex

@@ -66,6 +66,11 @@ void VirtualConverter::setEcho(bool on) {
     echo_ = on;
 }
 
+void VirtualConverter::setByteTime(Clock::Duration perByte) {
+    std::lock_guard lock(mutex_);
+    byteTime_ = perByte;
+}
+
 bool VirtualConverter::presentLocked() const {
     return plugged_ && !(unplugAt_ && clock_.now() >= *unplugAt_);
 }
@@ -185,17 +190,17 @@ FtStatus VirtualConverter::write(const std::uint8_t* data, std::uint32_t count, 
     };
     // One wire: the module answers once the bytes of this write are off the line (an XMODEM block's
     // two trailing bytes, say), so its answer follows their echo.
-    const Clock::Duration writeEnd = at + byteTime * static_cast<long long>(count);
+    const Clock::Duration writeEnd = at + byteTime_ * static_cast<long long>(count);
     Clock::Duration answerFreeAt{0};
     for (std::uint32_t i = 0; i < count; ++i) {
-        at += byteTime;
+        at += byteTime_;
         if (echo_) enqueue(at, data[i]);
         const std::string answer = module_ ? module_->receive(data[i]) : std::string();
         if (answer.empty()) continue;
         const auto delay = std::chrono::milliseconds(module_->faults().answerDelayMs);
         Clock::Duration answerAt = std::max({at + answerLatency + delay, answerFreeAt, writeEnd});
         for (char c : answer) {
-            answerAt += byteTime;
+            answerAt += byteTime_;
             enqueue(answerAt, static_cast<std::uint8_t>(c));
         }
         answerFreeAt = answerAt;
@@ -243,6 +248,13 @@ FtStatus VirtualConverter::read(std::uint8_t* buffer, std::uint32_t count, std::
     rx_.erase(rx_.begin(), rx_.begin() + static_cast<std::ptrdiff_t>(available));
     got = static_cast<std::uint32_t>(available);
     return FtOk;
+}
+
+std::optional<Clock::Duration> VirtualConverter::nextArrival() const {
+    std::lock_guard lock(mutex_);
+    const std::size_t arrived = arrivedLocked(clock_.now());
+    if (!presentLocked() || arrived >= rx_.size()) return std::nullopt;
+    return rx_[arrived].at;
 }
 
 // --- VirtualDriver ---

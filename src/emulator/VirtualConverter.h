@@ -44,6 +44,8 @@ public:
     void setModule(std::shared_ptr<VirtualModule> module);
 
     void setEcho(bool on);
+    // Time a byte takes on the line; zero delivers at once.
+    void setByteTime(Clock::Duration perByte);
     bool plugged() const;
     void plug();
     void unplug();
@@ -70,6 +72,9 @@ public:
     FtStatus read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got);
     FtStatus close();
 
+    // When the next byte still on its way reaches the reader; nothing when none is.
+    std::optional<Clock::Duration> nextArrival() const;
+
 private:
     struct Arrival {
         Clock::Duration at;
@@ -87,6 +92,7 @@ private:
     Clock::Duration lineFreeAt_{0};
     LineSettings settings_;
     bool echo_ = true;
+    Clock::Duration byteTime_ = byteTime;
     bool plugged_ = true;
     std::optional<Clock::Duration> unplugAt_;
     bool open_ = false;

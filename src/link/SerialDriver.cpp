@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -360,6 +361,8 @@ OpenFailure openFailure(int error, const std::string& path) {
     case ENODEV:
     case ENXIO:
         return {FtDeviceNotFound, "Zařízení " + path + " neexistuje."};
+    case EISDIR:
+        return {FtDeviceNotOpened, path + " je složka, ne sériové zařízení."};
     case ENOTTY:
         return {FtDeviceNotOpened, path + " není sériové zařízení."};
     default:
@@ -494,7 +497,9 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
     if (fd < 0) return fail(errno, -1);
     termios probe{};
     if (tcgetattr(fd, &probe) != 0) return fail(ENOTTY, fd);
-    // Like a D2XX open, one user at a time.
+    // Like a D2XX open, one user at a time. TIOCEXCL does not stop root, so the advisory lock that
+    // other serial tools take as well; it goes with the descriptor.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno, fd);
     if (::ioctl(fd, TIOCEXCL) != 0) return fail(errno, fd);
 
     const SerialLineSettings settings = rememberedSettings(device->ttyName);

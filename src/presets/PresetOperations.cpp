@@ -46,7 +46,7 @@ bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes) {
         return false;
     }
     if (grid.generation() == Generation::V50 && RelaySpeedCheck(grid).warn &&
-        !boxes.askYesNo(BoxKind::Warning, messageText(relaySpeedQuestion)))
+        !boxes.askYesNoDefaultNo(BoxKind::Warning, messageText(relaySpeedQuestion)))
         return false;
     if (!grid.onOffSelected() || (grid.layout().hasBrightness && !grid.pwmSelected())) {
         boxes.showMessage(BoxKind::Warning, messageText(missingSelectionText));

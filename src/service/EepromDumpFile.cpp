@@ -1,8 +1,9 @@
 #include "service/EepromDumpFile.h"
 
+#include "settings/FileAccess.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kolvex {
 
@@ -82,16 +83,10 @@ DumpLoad loadEepromDump(const std::string& path) {
 
 std::string saveEepromDump(const std::string& path, const EepromTable& table) {
     const std::string content = dumpContent(table);
-    // Unbuffered, so that an error met while writing is seen before the commit renames the file.
-    QSaveFile file(qPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return std::string(dumpSaveFailedText);
-    const auto size = static_cast<qint64>(content.size());
-    if (file.write(content.data(), size) != size || !file.flush()) {
-        file.cancelWriting();
-        return std::string(dumpSaveFailedText);
-    }
-    if (!file.commit()) return std::string(dumpSaveFailedText);
-    return {};
+    // Atomic: a failed save leaves what was there, and the message names the file and the reason.
+    const FileResult saved =
+        replaceFile(qPath(path), QByteArray(content.data(), static_cast<qsizetype>(content.size())));
+    return saved ? std::string() : withReason(dumpSaveFailedText, saved);
 }
 
 } // namespace kolvex

@@ -32,7 +32,7 @@ struct DumpLoad {
 DumpLoad loadEepromDump(const std::string& path);
 
 // Replaces the file atomically: a failed save leaves what was there. Empty on success, else the
-// message for the user.
+// message for the user, the file and the reason on its second line.
 std::string saveEepromDump(const std::string& path, const EepromTable& table);
 
 // The bytes of a dump: cell text, count, zeros after a short text.

@@ -68,6 +68,12 @@ FileResult replaceFile(const QString& path, const QByteArray& content) {
     return {};
 }
 
+std::string withReason(std::string_view message, const FileResult& failure) {
+    std::string text(message);
+    if (!failure.error.empty()) text += "\r" + failure.error;
+    return text;
+}
+
 std::string replaceQuestion(const QString& path) {
     return "Soubor \"" + path.toStdString() + "\" již existuje,\r\rskutečně jej chcete přepsat ?";
 }

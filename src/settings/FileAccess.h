@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace kolvex {
 
@@ -30,6 +31,9 @@ FileResult checkReplaceable(const QString& path);
 // written in full, so a failure at any point leaves the old file whole and no temporary file behind.
 // A symbolic link stays and its target is replaced; the target keeps its permissions.
 FileResult replaceFile(const QString& path, const QByteArray& content);
+
+// A failure's message for the user: message, then on a second line the file and the system's reason.
+std::string withReason(std::string_view message, const FileResult& failure);
 
 // The question asked before a file the user saves to replaces one that is there.
 std::string replaceQuestion(const QString& path);

@@ -215,10 +215,14 @@ namespace {
 
 // The folder `cmake --install` puts the programs in; a program running from there is an installed one.
 #ifdef KOLVEX_INSTALL_BINDIR
-constexpr const char* installedProgramFolder = KOLVEX_INSTALL_BINDIR;
+constexpr const char* installBinFolder = KOLVEX_INSTALL_BINDIR;
 #else
-constexpr const char* installedProgramFolder = "";
+constexpr const char* installBinFolder = "";
 #endif
+
+std::atomic<bool> demoSettings{false};
+
+} // namespace
 
 bool folderIsWritable(const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
@@ -227,15 +231,23 @@ bool folderIsWritable(const QString& folder) {
     return probe.open();
 }
 
-std::atomic<bool> demoSettings{false};
-
-} // namespace
-
-QString settingsFolderFor(const QString& programFolder, const QString& installedFolder) {
+bool programFolderUsable(const QString& programFolder, const QString& installedFolder) {
     const QString program = QFileInfo(programFolder).canonicalFilePath();
     // An installed program never writes into the system's program folder, not even when run as root.
     const bool installed = !program.isEmpty() && program == QFileInfo(installedFolder).canonicalFilePath();
-    if (!installed && folderIsWritable(programFolder)) return programFolder;
+    return !installed && folderIsWritable(programFolder);
+}
+
+QString runningProgramFolder() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+QString installedProgramFolder() {
+    return QString::fromUtf8(installBinFolder);
+}
+
+QString settingsFolderFor(const QString& programFolder, const QString& installedFolder) {
+    if (programFolderUsable(programFolder, installedFolder)) return programFolder;
     // Not the per-program location: the window and the command line must find the same files.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("rc-kolvex-konfigurator"));
@@ -246,9 +258,7 @@ namespace {
 QString usualSettingsFolder() {
     const QString chosen = qEnvironmentVariable(settingsFolderVariable);
     if (!chosen.isEmpty()) return chosen;
-    const QString programFolder =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    return settingsFolderFor(programFolder, QString::fromUtf8(installedProgramFolder));
+    return settingsFolderFor(runningProgramFolder(), installedProgramFolder());
 }
 
 } // namespace

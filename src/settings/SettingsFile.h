@@ -66,6 +66,14 @@ void useDemoSettingsFolder(bool demo);
 // The choice behind defaultSettingsFolder: programFolder when it is writable and not installedFolder,
 // else the user's configuration folder.
 QString settingsFolderFor(const QString& programFolder, const QString& installedFolder);
+// The rule for programFolder above: writable, and not the folder the programs were installed in.
+bool programFolderUsable(const QString& programFolder, const QString& installedFolder);
+// Whether a file can be made in folder (tried, as permission bits do not tell it all).
+bool folderIsWritable(const QString& folder);
+// The running program's folder (empty without an application object) and the folder `cmake
+// --install` puts the programs in (empty when built without one).
+QString runningProgramFolder();
+QString installedProgramFolder();
 
 // The whole file into ini; a missing file gives empty text. Fails for a file that is there but cannot
 // be read, is not a regular file or is larger than maxSettingsFileBytes, so that a save never replaces

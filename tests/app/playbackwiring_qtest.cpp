@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace kolvex;
@@ -124,6 +127,42 @@ private slots:
                 QStringLiteral("tsProgram30"));
         QVERIFY(rig.find<QWidget>(QStringLiteral("SpeedButton1"))->parentWidget()->objectName() ==
                 QStringLiteral("tsProgram40"));
+    }
+
+    // Each page's own time-base slider carries its hint, which the status bar shows under the mouse.
+    void timeBaseSliderHint() {
+        test::WindowRig rig;
+        QVERIFY(rig.start());
+        const QString hint =
+            QStringLiteral("Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms.");
+        for (Generation g : allGenerations) {
+            auto* slider = rig.find<QSlider>(QStringLiteral("TrackBar") + suffix(g));
+            QVERIFY(slider);
+            QCOMPARE(slider->parentWidget()->objectName(), QStringLiteral("tsProgram") + suffix(g));
+            QCOMPARE(slider->toolTip(), hint);
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(slider, &enter);
+            QCOMPARE(rig.window->statusBar()->currentMessage(), hint);
+        }
+    }
+
+    // A new time step sets the page's playback timer at once, not at its next tick: going from a
+    // long step to a short one does not wait out the long one.
+    void timeStepRestartsThePlaybackTimerAtOnce() {
+        test::WindowRig rig;
+        QVERIFY(rig.start());
+        for (Generation g : allGenerations) {
+            auto* step = rig.find<QSpinBox>(QStringLiteral("udCasovaOsa") + suffix(g));
+            QTimer* timer = rig.window->playback()->timer(g);
+            step->setValue(500);
+            QCOMPARE(timer->interval(), 500);
+            QVERIFY(timer->remainingTime() > 400);
+            step->setValue(60);
+            QCOMPARE(timer->interval(), 60);
+            QVERIFY(timer->isActive());
+            QVERIFY(timer->remainingTime() <= 60);
+        }
+        QCOMPARE(rig.window->playback()->timer(Generation::V40)->interval(), 60);
     }
 };
 

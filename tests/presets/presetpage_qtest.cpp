@@ -47,7 +47,7 @@ struct PageRig {
         qputenv(settingsFolderVariable, folder.toLocal8Bit());
         widget.reset(createPresetPage(g, host, nullptr));
         page = qobject_cast<PresetPage*>(widget.get());
-        page->setFileDialog([this](QWidget*, bool save, const QString& filter) {
+        page->setFileDialog([this](QWidget*, bool save, const QString& filter, const QString&) {
             dialogs << (save ? "save " : "open ") + filter;
             return chosenFile;
         });

@@ -224,14 +224,18 @@ TEST(EepromDumpFile, AFailedSaveKeepsThePreviousFile) {
     // The new content cannot be put beside the old file: nothing of it may reach the old name.
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
     const std::string inFolder = dir.filePath("sub").toStdString();
-    EXPECT_EQ(saveEepromDump(inFolder, filled("22")), "Soubor se nepodařilo uložit !!!");
+    // The message names the file and the reason on its second line.
+    EXPECT_EQ(saveEepromDump(inFolder, filled("22")),
+              "Soubor se nepodařilo uložit !!!\r" + inFolder + ": is a folder, not a file");
     EXPECT_TRUE(std::filesystem::is_directory(inFolder));
     EXPECT_EQ(saveEepromDump(dir.filePath("missing/modul.e40").toStdString(), filled("22")),
-              "Soubor se nepodařilo uložit !!!");
+              "Soubor se nepodařilo uložit !!!\r" + dir.filePath("missing/modul.e40").toStdString() +
+                  ": its folder does not exist");
 
     if (getuid() != 0) {
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(saveEepromDump(path, filled("33")), "Soubor se nepodařilo uložit !!!");
+        EXPECT_EQ(saveEepromDump(path, filled("33")).substr(0, 34 + path.size()),
+                  "Soubor se nepodařilo uložit !!!\r" + path);
         QFile::setPermissions(dir.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
@@ -244,7 +248,7 @@ TEST(EepromDumpFile, AFailedSaveKeepsThePreviousFile) {
     const std::string error = saveEepromDump(path, filled("44"));
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
-    EXPECT_EQ(error, "Soubor se nepodařilo uložit !!!");
+    EXPECT_EQ(error.substr(0, 34 + path.size()), "Soubor se nepodařilo uložit !!!\r" + path);
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"modul.e40"}); // no leftovers
 }

@@ -8,6 +8,7 @@
 #include "service/ServiceOperations.h"
 #include "service/ui/FirmwarePage.h"
 #include "service/ui/ServicePage.h"
+#include "settings/SettingsFile.h"
 #include "support/SyncOperationHost.h"
 
 #include <QAbstractButton>
@@ -128,6 +129,8 @@ private:
 class ServicePagesTest final : public QObject {
     Q_OBJECT
 private slots:
+    // The dialogs remember their folders in the settings files: kept out of the build's folder.
+    void initTestCase() { qputenv(settingsFolderVariable, settings_.path().toLocal8Bit()); }
     void tableStartsEmptyAndDisabledWithItsHeadings();
     void keysFillTheCurrentCellAndLeaveTheCursor();
     void writeWithoutDataDoesNothing();
@@ -140,6 +143,9 @@ private slots:
     void firmwareFileIsCheckedOnOpening();
     void firmwareUploadAsksFirstAndFollowsTheBlocks();
     void closingMidUploadAsksAndBreaksTheTransferOff();
+
+private:
+    QTemporaryDir settings_;
 };
 
 void ServicePagesTest::tableStartsEmptyAndDisabledWithItsHeadings() {
@@ -268,10 +274,12 @@ void ServicePagesTest::dumpFilesOpenAndSave() {
     QVERIFY(other.boxTexts().empty());
     QVERIFY(!other.grid()->isEnabled());
 
-    // A save that fails says so.
+    // A save that fails says so, and where and why on a second line.
     v40.chosen = dir.filePath("missing/modul");
     v40.page->btnSaveEEPFileClick();
-    QCOMPARE(v40.boxTexts().back(), std::string("Soubor se nepodařilo uložit !!!"));
+    QCOMPARE(v40.boxTexts().back(), "Soubor se nepodařilo uložit !!!\r" +
+                                        dir.filePath("missing/modul.e40").toStdString() +
+                                        ": its folder does not exist");
 }
 
 void ServicePagesTest::dumpFilesOfWrongSizeChangeNothing() {
@@ -328,7 +336,7 @@ void ServicePagesTest::firmwareFileIsCheckedOnOpening() {
     std::unique_ptr<QWidget> widget(createFirmwarePage(host, nullptr));
     auto* page = qobject_cast<FirmwarePage*>(widget.get());
     QString chosen;
-    page->setFileChooser([&chosen](const QString& filter) {
+    page->setFileChooser([&chosen](const QString& filter, const QString&) {
         return filter == QStringLiteral("FW file (*.bin)") ? chosen : QString();
     });
     auto label = [&](const char* name) { return widget->findChild<QLabel*>(name)->text(); };
@@ -370,7 +378,7 @@ void ServicePagesTest::firmwareUploadAsksFirstAndFollowsTheBlocks() {
     auto* page = qobject_cast<FirmwarePage*>(widget.get());
     const QString path = dir.filePath("fw.bin");
     writeFile(path, firmwareFile(300));
-    page->setFileChooser([&path](const QString&) { return path; });
+    page->setFileChooser([&path](const QString&, const QString&) { return path; });
     page->btnOpenFwClick();
 
     const int opens = host.rig.converter->openCount();
@@ -401,7 +409,7 @@ void ServicePagesTest::closingMidUploadAsksAndBreaksTheTransferOff() {
     auto* page = qobject_cast<FirmwarePage*>(createFirmwarePage(host, &window));
     const QString path = dir.filePath("fw.bin");
     writeFile(path, firmwareFile(2000));
-    page->setFileChooser([&path](const QString&) { return path; });
+    page->setFileChooser([&path](const QString&, const QString&) { return path; });
     page->btnOpenFwClick();
     window.show();
 

@@ -48,7 +48,7 @@ void ServiceWindowTest::firmwareUploadThroughTheWindow() {
     file.write(image);
     file.close();
     auto* page = rig.find<FirmwarePage>("tsFirmware");
-    page->setFileChooser([&path](const QString&) { return path; });
+    page->setFileChooser([&path](const QString&, const QString&) { return path; });
     QVERIFY(!rig.enabled("btnWriteFw"));
     rig.find<QAbstractButton>("btnOpenFw")->click();
     QCOMPARE(rig.text("lblFileFwVersion"), QStringLiteral("2.8"));
@@ -77,7 +77,9 @@ void ServiceWindowTest::closingMidUploadAsksThenEndsTheTransferAndCloses() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(image);
     file.close();
-    rig.find<FirmwarePage>("tsFirmware")->setFileChooser([&path](const QString&) { return path; });
+    rig.find<FirmwarePage>("tsFirmware")->setFileChooser([&path](const QString&, const QString&) {
+        return path;
+    });
     rig.find<QAbstractButton>("btnOpenFw")->click();
 
     rig.boxes.answers = {true, false, true}; // upload: yes; close: no, then yes

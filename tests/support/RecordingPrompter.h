@@ -15,6 +15,7 @@ public:
         BoxKind kind;
         std::string text;
         bool question;
+        bool defaultNo = false; // "Ne" is the button Enter presses
     };
 
     void showMessage(BoxKind kind, const std::string& text) override { boxes.push_back({kind, text, false}); }
@@ -26,6 +27,13 @@ public:
         return answer;
     }
 
+    bool askYesNoDefaultNo(BoxKind kind, const std::string& text) override {
+        const bool answer = askYesNo(kind, text);
+        boxes.back().defaultNo = true;
+        return answer;
+    }
+    void withdrawQuestion(const std::string& text) override { withdrawn.push_back(text); }
+
     std::vector<std::string> texts() const {
         std::vector<std::string> result;
         for (const auto& box : boxes)
@@ -35,6 +43,7 @@ public:
 
     std::vector<Box> boxes;
     std::deque<bool> answers;
+    std::vector<std::string> withdrawn;
 };
 
 } // namespace kolvex::test

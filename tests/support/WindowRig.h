@@ -1,10 +1,10 @@
 #pragma once
 
-#include "settings/SettingsFile.h"
 #include "app/ui/MainForm.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
+#include "settings/SettingsFile.h"
 #include "support/RecordingPrompter.h"
 
 #include <QAbstractButton>
@@ -24,14 +24,16 @@ namespace kolvex::test {
 struct WindowRig {
     explicit WindowRig(std::string hw = "4.0", std::string fw = "2.5", QStringList parameters = {},
                        ConverterIdentity identity = {}, bool plugged = true,
-                       const QString& settingsFolder = {})
+                       const QString& settingsFolder = {}, bool messageBoxes = false)
         : module(std::make_shared<VirtualModule>(std::move(hw), std::move(fw)))
         , driver(clock)
         , converter(driver.addConverter(module, std::move(identity))) {
         qputenv(settingsFolderVariable,
                 (settingsFolder.isEmpty() ? ownSettings.path() : settingsFolder).toLocal8Bit());
         if (!plugged) converter->unplug();
-        window = std::make_unique<TMainForm>(driver, clock, MainFormOptions{parameters, false, &boxes});
+        // With messageBoxes the window shows its own boxes, for a test to answer as a user does.
+        window = std::make_unique<TMainForm>(
+            driver, clock, MainFormOptions{parameters, false, messageBoxes ? nullptr : &boxes});
         finished = std::make_unique<QSignalSpy>(window.get(), &TMainForm::operationFinished);
     }
 

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 namespace kolvex {
@@ -51,14 +52,34 @@ void MessageBoxPrompter::showMessage(BoxKind kind, const std::string& text) {
 }
 
 bool MessageBoxPrompter::askYesNo(BoxKind kind, const std::string& text) {
+    return ask(kind, text, true);
+}
+
+bool MessageBoxPrompter::askYesNoDefaultNo(BoxKind kind, const std::string& text) {
+    return ask(kind, text, false);
+}
+
+bool MessageBoxPrompter::ask(BoxKind kind, const std::string& text, bool yesByDefault) {
     const BoxLook& look = lookOf(kind);
     QMessageBox box(look.icon, translate("MessageBox", look.title), toDisplayText(text),
                     QMessageBox::NoButton, parent_);
     QPushButton* yes = box.addButton(translate("MessageBox", "Ano"), QMessageBox::YesRole);
-    box.addButton(translate("MessageBox", "Ne"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    QPushButton* no = box.addButton(translate("MessageBox", "Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(yesByDefault ? yes : no);
+    box.setEscapeButton(no);
+    OpenQuestion question{&box, text};
+    questions_.push_back(&question);
     box.exec();
-    return box.clickedButton() == yes;
+    questions_.erase(std::find(questions_.begin(), questions_.end(), &question));
+    return !question.withdrawn && box.clickedButton() == yes;
+}
+
+void MessageBoxPrompter::withdrawQuestion(const std::string& text) {
+    for (OpenQuestion* question : questions_) {
+        if (question->text != text || question->withdrawn || !question->box) continue;
+        question->withdrawn = true;
+        question->box->reject();
+    }
 }
 
 } // namespace kolvex

@@ -2,8 +2,13 @@
 
 #include "link/Prompter.h"
 
+#include <QPointer>
 #include <QString>
 
+#include <string>
+#include <vector>
+
+class QMessageBox;
 class QWidget;
 
 namespace kolvex {
@@ -18,9 +23,20 @@ public:
 
     void showMessage(BoxKind kind, const std::string& text) override;
     bool askYesNo(BoxKind kind, const std::string& text) override;
+    bool askYesNoDefaultNo(BoxKind kind, const std::string& text) override;
+    void withdrawQuestion(const std::string& text) override;
 
 private:
+    struct OpenQuestion {
+        QPointer<QMessageBox> box;
+        std::string text;
+        bool withdrawn = false;
+    };
+    bool ask(BoxKind kind, const std::string& text, bool yesByDefault);
+
     QWidget* parent_;
+    // Questions nest: a box shown while one waits runs inside its event loop.
+    std::vector<OpenQuestion*> questions_;
 };
 
 } // namespace kolvex

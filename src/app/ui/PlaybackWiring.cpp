@@ -70,8 +70,14 @@ void wirePlayback(QWidget* window, PlaybackDriver& playback, LightingExamples& e
         placeOutputLeds(generation, page);
         if (generation == Generation::V30) addExamplesButton(page, generation, "SpeedButton2");
         if (generation == Generation::V40) addExamplesButton(page, generation, "SpeedButton1");
-        if (auto* presets = qobject_cast<PresetPage*>(page); presets && generation == Generation::V40)
-            followPreview(presets);
+        if (auto* presets = qobject_cast<PresetPage*>(page)) {
+            if (generation == Generation::V40) followPreview(presets);
+            // A new step restarts the timer at once: a long step is not waited out first.
+            QObject::connect(presets, &PresetPage::timeStepChanged, &playback,
+                             [&playback, generation](int milliseconds) {
+                                 playback.setTimeStep(generation, milliseconds);
+                             });
+        }
     }
     playback.bindPages(window);
     examples.bindPages(window);

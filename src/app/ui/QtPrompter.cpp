@@ -21,6 +21,17 @@ bool QtPrompter::askYesNo(BoxKind kind, const std::string& text) {
     return onUiThread([this, kind, text] { return boxes_.askYesNo(kind, text); });
 }
 
+bool QtPrompter::askYesNoDefaultNo(BoxKind kind, const std::string& text) {
+    return onUiThread([this, kind, text] { return boxes_.askYesNoDefaultNo(kind, text); });
+}
+
+void QtPrompter::withdrawQuestion(const std::string& text) {
+    onUiThread([this, text] {
+        boxes_.withdrawQuestion(text);
+        return true;
+    });
+}
+
 void QtPrompter::cancel() {
     {
         std::lock_guard lock(mutex_);

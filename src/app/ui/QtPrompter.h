@@ -20,6 +20,8 @@ public:
 
     void showMessage(BoxKind kind, const std::string& text) override;
     bool askYesNo(BoxKind kind, const std::string& text) override;
+    bool askYesNoDefaultNo(BoxKind kind, const std::string& text) override;
+    void withdrawQuestion(const std::string& text) override;
 
     // For shutdown: releases every waiting caller (as if answered "Ne") and lets later calls from
     // other threads return at once, so that the link thread can always be joined.

@@ -1,6 +1,9 @@
 #include "pagekit/ui/PageWidgets.h"
 
+#include "language/Language.h"
+
 #include <QPushButton>
+#include <QSlider>
 
 namespace kolvex {
 
@@ -14,6 +17,17 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     button->setObjectName(name);
     button->setToolTip(hint);
     return button;
+}
+
+QSlider* makeTimeBaseSlider(QWidget* parent, Generation generation) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(suffixed("TrackBar", generation));
+    slider->setRange(0, 19);
+    slider->setPageStep(1);
+    // The text names v3.0 on every page.
+    slider->setToolTip(translate("PlaybackWidgets",
+                                 "Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
+    return slider;
 }
 
 } // namespace kolvex

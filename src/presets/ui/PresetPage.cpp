@@ -1,5 +1,6 @@
 #include "presets/ui/PresetPage.h"
 
+#include "pagekit/ui/FileDialog.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
 #include "pagekit/ui/TextUpDown.h"
@@ -7,12 +8,11 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetOperations.h"
 #include "presets/PresetSettings.h"
+#include "settings/DialogFolders.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -243,9 +243,8 @@ void PresetPage::build() {
 
     // Playback column (driven by the simulation), then the module buttons.
     auto* bottom = new QHBoxLayout;
-    auto* track = new QSlider(Qt::Horizontal, this);
+    auto* track = makeTimeBaseSlider(this, generation());
     keep(track, named("TrackBar"));
-    track->setRange(0, presetColumns - 1);
     track->setFixedWidth(240);
     bottom->addWidget(track);
     bottom->addStretch();
@@ -654,23 +653,12 @@ void PresetPage::eMaxPWMChange() {
 // ---- files ----
 
 QString PresetPage::chooseFile(bool save) {
-    const std::string_view filter = grid_.layout().fileFilter;
-    const QString filterText = text(filter);
-    if (fileDialog_) return fileDialog_(this, save, filterText);
-    QFileDialog dialog(this);
-    dialog.setNameFilter(filterText);
-    dialog.setDirectory(QCoreApplication::applicationDirPath());
-    if (save) {
-        // The overwrite question is the page's own.
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!lastSaveName_.isEmpty()) dialog.selectFile(lastSaveName_);
-    } else {
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    if (save) lastSaveName_ = dialog.selectedFiles().front();
-    return dialog.selectedFiles().front();
+    const QString filterText = text(grid_.layout().fileFilter);
+    const QString folder = dialogStartFolder(settingsFolder_, generation(), DialogFileKind::Presets);
+    const QString start = save ? dialogStartPath(folder, lastSaveName_) : folder;
+    const QString chosen = fileDialog_ ? fileDialog_(this, save, filterText, start)
+                                       : runFileDialog(this, save, filterText, start);
+    return chosen;
 }
 
 void PresetPage::btnOpenFileClick() {
@@ -678,6 +666,7 @@ void PresetPage::btnOpenFileClick() {
     if (path.isEmpty()) return;
     PresetGrid loaded = grid_;
     const PresetFileOpen open = openPresetFile(path, loaded);
+    if (!open.notFound) rememberDialogFolder(settingsFolder_, generation(), DialogFileKind::Presets, path);
     if (const std::string refusal = presetOpenRefusal(path, open); !refusal.empty()) {
         const bool wrongVersion = !open.notFound && open.load.status == PresetFileStatus::WrongVersion;
         host_.boxes().showMessage(wrongVersion ? BoxKind::Warning : BoxKind::Error, refusal);
@@ -699,15 +688,18 @@ void PresetPage::btnSaveFileClick() {
     const QString chosen = chooseFile(true);
     if (chosen.isEmpty()) return;
     const QString path = presetFileName(chosen, generation());
+    lastSaveName_ = QFileInfo(path).fileName();
     Prompter& boxes = host_.boxes();
-    if (QFileInfo::exists(path) && !boxes.askYesNo(BoxKind::Warning, overwriteQuestion(path))) return;
+    if (QFileInfo::exists(path) && !boxes.askYesNoDefaultNo(BoxKind::Warning, overwriteQuestion(path)))
+        return;
     if (grid_.timeAxe() > presetFileTimeAxeLimit &&
         !boxes.askYesNo(BoxKind::Warning, timeAxeTooLongQuestion(grid_.timeAxe())))
         return;
-    if (!savePresetFile(path, grid_)) {
-        boxes.showMessage(BoxKind::Error, messageText(presetSaveFailedText));
+    if (const FileResult saved = savePresetFile(path, grid_); !saved) {
+        boxes.showMessage(BoxKind::Error, withReason(messageText(presetSaveFailedText), saved));
         return;
     }
+    rememberDialogFolder(settingsFolder_, generation(), DialogFileKind::Presets, path);
     selector_.select(control<QComboBox>(named("cbVolbaRezimu"))->currentIndex());
     selector_.markSaved();
     showSelector();

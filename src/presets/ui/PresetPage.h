@@ -33,8 +33,10 @@ class OperationHost;
 class PresetPage final : public QWidget {
     Q_OBJECT
 public:
-    // The file dialogs, replaceable for tests: a path, or empty when cancelled.
-    using FileDialog = std::function<QString(QWidget* parent, bool save, const QString& filter)>;
+    // The file dialogs, replaceable for tests: a path, or empty when cancelled. start is the folder
+    // to start in, with the proposed name in it for a save after an earlier one.
+    using FileDialog =
+        std::function<QString(QWidget* parent, bool save, const QString& filter, const QString& start)>;
 
     PresetPage(Generation generation, OperationHost& host, QString settingsFolder, QWidget* parent = nullptr);
     ~PresetPage() override;
@@ -119,7 +121,7 @@ private:
     QColor led1_{0, 0, 255};
     QColor led2_{0, 0, 255};
     FileDialog fileDialog_;
-    QString lastSaveName_;
+    QString lastSaveName_; // without its folder
     std::mt19937 rng_;
 };
 

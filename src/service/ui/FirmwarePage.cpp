@@ -1,12 +1,15 @@
 #include "service/ui/FirmwarePage.h"
 
+#include "pagekit/ui/FileDialog.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
 #include "service/FirmwareUpload.h"
+#include "settings/DialogFolders.h"
+#include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,8 +35,8 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     , host_(host)
     , image_(std::make_shared<FirmwareImage>()) {
     setObjectName(QStringLiteral("tsFirmware"));
-    chooseFile_ = [this](const QString& filter) {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+    chooseFile_ = [this](const QString& filter, const QString& folder) {
+        return runFileDialog(this, false, filter, folder);
     };
     auto* group = new QGroupBox(tr("Upload firmware do RC Kolvex v4.0"), this);
 
@@ -81,8 +84,13 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
 }
 
 void FirmwarePage::btnOpenFwClick() {
-    const QString chosen = chooseFile_(tr("FW file (*.bin)"));
+    // Firmware is for v4.0 modules only: its folder is kept in the v4.0 settings file.
+    const QString settings = defaultSettingsFolder();
+    const QString chosen = chooseFile_(
+        tr("FW file (*.bin)"), dialogStartFolder(settings, Generation::V40, DialogFileKind::Firmware));
     if (chosen.isEmpty()) return;
+    if (QFileInfo::exists(chosen))
+        rememberDialogFolder(settings, Generation::V40, DialogFileKind::Firmware, chosen);
     FirmwareLoad load = loadFirmwareFile(chosen.toStdString());
     if (load.valid()) {
         image_ = std::make_shared<FirmwareImage>(std::move(load.image));
@@ -107,7 +115,7 @@ void FirmwarePage::btnWriteFwClick() {
         return;
     }
     if (host_.operationRunning()) return;
-    if (!host_.boxes().askYesNo(BoxKind::Warning, std::string(firmwareWarningText))) return;
+    if (!host_.boxes().askYesNoDefaultNo(BoxKind::Warning, std::string(firmwareWarningText))) return;
 
     auto control = std::make_shared<UploadControl>();
     QPointer<FirmwarePage> self(this);
@@ -148,11 +156,18 @@ void FirmwarePage::uploadEnded() {
     control_.reset();
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
     watchedWindow_.clear();
+    // The transfer the close question asks about is over: the question goes before the result shows.
+    if (closeQuestionOpen_) host_.boxes().withdrawQuestion(std::string(closeDuringUploadQuestion));
 }
 
 bool FirmwarePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && event->type() == QEvent::Close && control_ && !control_->cancel) {
-        if (!host_.boxes().askYesNo(BoxKind::Warning, std::string(closeDuringUploadQuestion))) {
+        closeQuestionOpen_ = true;
+        const bool breakOff =
+            host_.boxes().askYesNoDefaultNo(BoxKind::Warning, std::string(closeDuringUploadQuestion));
+        closeQuestionOpen_ = false;
+        // Withdrawn because the upload ended meanwhile: nothing is left to break off, the window stays.
+        if (!breakOff || !control_) {
             event->ignore();
             return true;
         }

@@ -24,11 +24,14 @@ inline constexpr std::string_view closeDuringUploadQuestion =
 
 // The v4.0 "Firmware" page: loading and checking a .bin, then the upload with its gauge and byte
 // count. While an upload runs, closing the window asks first; a Yes breaks the transfer off between
-// two blocks and the window closes when the operation has ended.
+// two blocks and the window closes when the operation has ended. An upload that ends while the
+// question is open withdraws it, and the window stays.
 class FirmwarePage final : public QWidget {
     Q_OBJECT
 public:
-    using FileChooser = std::function<QString(const QString& filter)>;
+    // The open dialog, replaceable for tests: the filter and the folder to start in; empty when
+    // cancelled.
+    using FileChooser = std::function<QString(const QString& filter, const QString& folder)>;
 
     explicit FirmwarePage(OperationHost& host, QWidget* parent = nullptr);
 
@@ -55,6 +58,7 @@ private:
     std::shared_ptr<const FirmwareImage> image_;
     std::shared_ptr<UploadControl> control_;
     QPointer<QWidget> watchedWindow_;
+    bool closeQuestionOpen_ = false;
     FileChooser chooseFile_;
 };
 

@@ -1,14 +1,15 @@
 #include "service/ui/ServicePage.h"
 
+#include "pagekit/ui/FileDialog.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
 #include "service/EepromDumpFile.h"
 #include "service/ServiceOperations.h"
+#include "settings/DialogFolders.h"
 #include "settings/FileAccess.h"
+#include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,13 +26,6 @@ namespace {
 
 constexpr int gridCells = 17;
 
-QString defaultChooser(QWidget* parent, bool save, const QString& filter, const QString& folder) {
-    // The overwrite question is the page's own: it asks about the name the extension completes.
-    return save ? QFileDialog::getSaveFileName(parent, QString(), folder, filter, nullptr,
-                                               QFileDialog::DontConfirmOverwrite)
-                : QFileDialog::getOpenFileName(parent, QString(), folder, filter);
-}
-
 } // namespace
 
 ServicePage::ServicePage(Generation generation, OperationHost& host, QWidget* parent)
@@ -39,8 +33,8 @@ ServicePage::ServicePage(Generation generation, OperationHost& host, QWidget* pa
     , generation_(generation)
     , host_(host) {
     setObjectName(suffixed("tsServis", generation));
-    chooseFile_ = [this](bool save, const QString& filter, const QString& folder) {
-        return defaultChooser(this, save, filter, folder);
+    chooseFile_ = [this](bool save, const QString& filter, const QString& start) {
+        return runFileDialog(this, save, filter, start);
     };
 
     auto* group = new QGroupBox(tr("Výpis vnitřní EEPROM: "), this);
@@ -163,9 +157,11 @@ void ServicePage::btnServiceWriteClick() {
 }
 
 void ServicePage::btnOpenEEPFileClick() {
+    const QString settings = defaultSettingsFolder();
     const QString chosen = chooseFile_(false, QString::fromStdString(dumpFilter(generation_)),
-                                       QCoreApplication::applicationDirPath());
+                                       dialogStartFolder(settings, generation_, DialogFileKind::EepromDump));
     if (chosen.isEmpty() || !QFileInfo::exists(chosen)) return;
+    rememberDialogFolder(settings, generation_, DialogFileKind::EepromDump, chosen);
     const DumpLoad load = loadEepromDump(chosen.toStdString());
     if (!load.table) {
         host_.boxes().showMessage(BoxKind::Error, load.error);
@@ -180,16 +176,23 @@ void ServicePage::btnOpenEEPFileClick() {
 }
 
 void ServicePage::btnSaveEEPFileClick() {
+    const QString settings = defaultSettingsFolder();
+    const QString folder = dialogStartFolder(settings, generation_, DialogFileKind::EepromDump);
     const QString chosen = chooseFile_(true, QString::fromStdString(dumpFilter(generation_)),
-                                       QCoreApplication::applicationDirPath());
+                                       dialogStartPath(folder, lastSaveName_));
     if (chosen.isEmpty()) return;
     const std::string path = dumpFileName(chosen.toStdString(), generation_);
+    lastSaveName_ = QFileInfo(QString::fromStdString(path)).fileName();
     // "zaloha" becomes "zaloha.e40", which may be an earlier dump the user keeps.
     if (QFileInfo::exists(QString::fromStdString(path)) &&
-        !host_.boxes().askYesNo(BoxKind::Warning, replaceQuestion(QString::fromStdString(path))))
+        !host_.boxes().askYesNoDefaultNo(BoxKind::Warning, replaceQuestion(QString::fromStdString(path))))
         return;
     const std::string error = saveEepromDump(path, table());
-    if (!error.empty()) host_.boxes().showMessage(BoxKind::Error, error);
+    if (!error.empty()) {
+        host_.boxes().showMessage(BoxKind::Error, error);
+        return;
+    }
+    rememberDialogFolder(settings, generation_, DialogFileKind::EepromDump, QString::fromStdString(path));
 }
 
 } // namespace kolvex

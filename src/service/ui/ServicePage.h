@@ -21,7 +21,8 @@ class OperationHost;
 class ServicePage final : public QWidget {
     Q_OBJECT
 public:
-    // Chooses a file: save or open, the dialog filter, the folder to start in. Empty when cancelled.
+    // Chooses a file: save or open, the dialog filter, the folder to start in (for a save after an
+    // earlier one, with that name proposed in it). Empty when cancelled.
     using FileChooser = std::function<QString(bool save, const QString& filter, const QString& folder)>;
 
     ServicePage(Generation generation, OperationHost& host, QWidget* parent = nullptr);
@@ -50,6 +51,7 @@ private:
     OperationHost& host_;
     QTableWidget* grid_;
     FileChooser chooseFile_;
+    QString lastSaveName_; // without its folder
 };
 
 } // namespace kolvex

@@ -1,7 +1,5 @@
 #include "simulation/ui/PlaybackWidgets.h"
 
-#include "language/Language.h"
-
 #include "simulation/Playback.h"
 #include "simulation/ui/ThhALed.h"
 
@@ -30,15 +28,9 @@ void createOutputLeds(Generation generation, QWidget* parent, QList<ThhALed*>* l
 }
 
 QSlider* createTimeBaseSlider(Generation generation, QWidget* parent) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setObjectName(QStringLiteral("TrackBar") + suffixed("", generation));
-    slider->setRange(0, playbackColumns - 1);
-    slider->setPageStep(1);
+    QSlider* slider = makeTimeBaseSlider(parent, generation);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
-    // The text names v3.0 on every page.
-    slider->setToolTip(translate("PlaybackWidgets",
-                                 "Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
     return slider;
 }
 
