@@ -54,7 +54,7 @@ Written writeIn(Language language) {
     const QString presetPath = files.filePath(QStringLiteral("lights.r40"));
     auto* page = rig.window->findChild<PresetPage*>(QStringLiteral("tsProgram40"));
     if (!page) return written;
-    page->setFileDialog([&](QWidget*, bool, const QString&) { return presetPath; });
+    page->setFileDialog([&](QWidget*, bool, const QString&, const QString&) { return presetPath; });
     rig.find<QAbstractButton>("btnSaveFile40")->click();
 
     written.frames = rig.module->receivedFrames();
