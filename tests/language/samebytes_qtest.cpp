@@ -6,8 +6,8 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,11 +30,11 @@ QByteArray contents(const QString& path) {
 }
 
 // One v4.0 session: a configuration and presets edited the same way, written, and the presets saved.
-Written writeIn(Language language) {
+// files: the preset file's folder, the same for both runs (the settings file remembers it).
+Written writeIn(Language language, const QString& files) {
     useLanguage(language);
     Written written;
     QTemporaryDir settings;
-    QTemporaryDir files;
     test::WindowRig rig("4.0", "2.5", {}, {}, true, settings.path());
     if (!rig.start()) return written;
     rig.boxes.boxes.clear();
@@ -51,7 +51,7 @@ Written writeIn(Language language) {
     rig.find<QComboBox>("cbPWM")->setCurrentIndex(2);
     if (!rig.press("btnWRTDATA40")) return written;
 
-    const QString presetPath = files.filePath(QStringLiteral("lights.r40"));
+    const QString presetPath = files + QStringLiteral("/lights.r40");
     auto* page = rig.window->findChild<PresetPage*>(QStringLiteral("tsProgram40"));
     if (!page) return written;
     page->setFileDialog([&](QWidget*, bool, const QString&, const QString&) { return presetPath; });
@@ -61,6 +61,7 @@ Written writeIn(Language language) {
     written.eeprom.assign(rig.module->eeprom().begin(), rig.module->eeprom().end());
     written.settingsFile = contents(settingsFilePath(settings.path(), Generation::V40));
     written.presetFile = contents(presetPath);
+    QFile::remove(presetPath);
     written.messages = rig.boxes.texts();
     useLanguage(Language::Czech);
     return written;
@@ -72,8 +73,9 @@ class SameBytesTest : public QObject {
     Q_OBJECT
 private slots:
     void framesAndFilesAreTheSameInBothLanguages() {
-        const Written czech = writeIn(Language::Czech);
-        const Written english = writeIn(Language::English);
+        QTemporaryDir files;
+        const Written czech = writeIn(Language::Czech, files.path());
+        const Written english = writeIn(Language::English, files.path());
         // Both runs really spoke their language...
         QCOMPARE(czech.failSafeItem, QStringLiteral("FailSafe - HOLD"));
         QCOMPARE(english.failSafeItem, QStringLiteral("FailSafe - HOLD"));
