@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/WireLogForm.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
 #include "service/ui/FirmwarePage.h"
@@ -265,6 +266,15 @@ int main(int argc, char* argv[]) {
     const Measured uploadStall = pressAndWait(window, &probe, "btnWriteFw", 300000);
     uploadOk = uploadOk && uploadStall.ok && boxes.last.find("úspěšně") != std::string::npos;
 
+    // Again with the wire log window open, following the upload's blocks as they go.
+    TWireLogForm* log = window.btnWireLogClick();
+    idle(200);
+    boxes.last.clear();
+    const Measured logStall = pressAndWait(window, &probe, "btnWriteFw", 300000);
+    uploadOk = uploadOk && logStall.ok && boxes.last.find("úspěšně") != std::string::npos;
+    const bool logFollowed = log->shownLines().count(QLatin1String("> \\x01")) >= 256;
+    log->close();
+
     std::printf("\nWindow (%s platform, demo module v4.0):\n\n", qPrintable(QGuiApplication::platformName()));
     std::printf(
         "- start-up to first paint: %.0f ms from main, about %.0f ms from the process's start (start-up "
@@ -283,9 +293,15 @@ int main(int argc, char* argv[]) {
         "- the same without the time the thread waited for a core: %.1f ms and %.1f ms; the most CPU it "
         "spent between two ticks: %.1f ms and %.1f ms\n",
         readStall.ownStallMs, uploadStall.ownStallMs, readStall.busyMs, uploadStall.busyMs);
+    std::printf("- the same upload with the wire log window open and following it: longest stall %.1f ms "
+                "(%.1f ms without the waits for a core, the most CPU between two ticks %.1f ms), CPU %.2f %% "
+                "over %.0f ms with the probe running; every block shown: %s\n",
+                logStall.stallMs, logStall.ownStallMs, logStall.busyMs, logStall.cpuPercent, logStall.wallMs,
+                logFollowed ? "yes" : "no");
     const bool cpuMet = read.cpuPercent < 2 && upload.cpuPercent < 2;
-    const bool met = cpuMet && readStall.stallMs <= 16 && uploadStall.stallMs <= 16;
-    const bool metOwn = cpuMet && readStall.ownStallMs <= 16 && uploadStall.ownStallMs <= 16;
+    const bool met = cpuMet && readStall.stallMs <= 16 && uploadStall.stallMs <= 16 && logStall.stallMs <= 16;
+    const bool metOwn =
+        cpuMet && readStall.ownStallMs <= 16 && uploadStall.ownStallMs <= 16 && logStall.ownStallMs <= 16;
     std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n",
                 met      ? "met"
                 : metOwn ? "met once the waits for a core are taken out (a loaded machine)"

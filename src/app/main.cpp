@@ -22,6 +22,13 @@ namespace {
 
 constexpr int usageError = 64;
 
+// The screenshots run operations of their own; no box may wait for a click there.
+class SilentBoxes final : public Prompter {
+public:
+    void showMessage(BoxKind, const std::string&) override {}
+    bool askYesNo(BoxKind, const std::string&) override { return false; }
+};
+
 int usageFailure(const QString& error) {
     std::fprintf(stderr, "kolvex-konfigurator: %s\n%s", qPrintable(error), qPrintable(startUsageLine()));
     return usageError;
@@ -81,7 +88,10 @@ int main(int argc, char* argv[]) {
         driver = ownDriver.get();
     }
 
-    TMainForm window(*driver, clock, MainFormOptions{options.parameters});
+    SilentBoxes silent;
+    MainFormOptions windowOptions{options.parameters};
+    if (!options.screenshotsDir.isEmpty()) windowOptions.boxes = &silent;
+    TMainForm window(*driver, clock, windowOptions);
     if (demo) {
         window.setDemoConverter(&demo->converter());
         window.setDemoFaults(options.demoFaults);

@@ -7,6 +7,10 @@
 #include "cli/PresetCommands.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
+#include "settings/FileAccess.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,26 +19,6 @@ namespace kolvex {
 
 std::string terminalText(const std::string& text) {
     return withPlainLineBreaks(text);
-}
-
-std::string escapeBytes(std::string_view bytes) {
-    std::string result;
-    for (unsigned char c : bytes) {
-        if (c == '\r') {
-            result += "\\r";
-        } else if (c == '\n') {
-            result += "\\n";
-        } else if (c == '\\') {
-            result += "\\\\";
-        } else if (c >= 0x20 && c < 0x7F) {
-            result += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            result += hex;
-        }
-    }
-    return result;
 }
 
 int cliExitStatus(std::uint8_t resultCode) {
@@ -94,7 +78,59 @@ int runIdentify(CliSession& session) {
     if (identity.inCommMode) report.text() << "hardware: " << hw << "\nfirmware: " << fw << "\n";
     report.resultCode(outcome.resultCode);
     report.message(cliResultMessage(outcome));
+    session.operationFinished(outcome);
     return session.finish(identity.inCommMode, cliExitStatus(outcome.resultCode));
+}
+
+// The command line keeps no log between runs: the report holds this run's search, one
+// identification and the closing END. It is saved also when they failed (that is when it is needed),
+// and the status is theirs.
+int runReport(CliSession& session) {
+    CliReport& report = session.report();
+    const std::string& given = session.options().presetOut;
+    const QString path = given.empty() ? QString::fromStdString(supportReportFileName(wallClockMs()))
+                                       : QString::fromStdString(given);
+    // Where it cannot go is said before the module is touched.
+    if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir()) {
+        report.error("--out " + given + " is a folder; give the report's file name");
+        return session.finish(false, exitUsage);
+    }
+    if (const FileResult replaceable = checkReplaceable(path); !replaceable) {
+        report.error(replaceable.error + "; no report was saved");
+        return session.finish(false, exitOutputFailed);
+    }
+    if (QFileInfo::exists(path) && !session.prompter().askYesNo(BoxKind::Warning, replaceQuestion(path))) {
+        if (session.prompter().questionUnanswered()) return session.finish(false, exitQuestionUnanswered);
+        report.error(path.toStdString() + " was left as it is; no report was saved");
+        return session.finish(false, exitUsage);
+    }
+
+    int status = exitUnavailable;
+    bool identified = false;
+    if (session.findConverter()) {
+        OperationContext context = session.context();
+        const ModuleOperationOutcome outcome = autodetect(context);
+        session.operationFinished(outcome);
+        const IdentifyOutcome identity = outcome.identity.value_or(IdentifyOutcome{});
+        identified = identity.inCommMode;
+        if (identified) {
+            report.data("hardware", q(escapeBytes(identity.hwVersion)));
+            report.data("firmware", q(escapeBytes(identity.fwVersion)));
+        }
+        report.resultCode(outcome.resultCode);
+        report.message(cliResultMessage(outcome));
+        status = cliExitStatus(outcome.resultCode);
+    }
+    status = session.finish(identified, status);
+
+    const std::string text = session.supportReport();
+    if (const FileResult saved = replaceFile(path, QByteArray::fromStdString(text)); !saved) {
+        report.error(saved.error + "; no report was saved");
+        return status == 0 ? exitOutputFailed : status;
+    }
+    report.data("report", path);
+    report.text() << "report: " << path.toStdString() << "\n";
+    return status;
 }
 
 } // namespace
@@ -143,6 +179,8 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
         status = runFind(session);
     else if (options.command[0] == "identify")
         status = runIdentify(session);
+    else if (options.command[0] == "report")
+        status = runReport(session);
     else if (options.command[1] == "read")
         status = runConfigRead(session);
     else

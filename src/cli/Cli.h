@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Clock.h"
+#include "link/WireLogFormat.h"
 
 #include <cstdint>
 #include <istream>
@@ -17,9 +18,6 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 // Terminal form of a message: the system's CR and LF pairs become plain line ends.
 std::string terminalText(const std::string& text);
-
-// Bytes as printable text: \r, \n, \\ and \xNN for the rest.
-std::string escapeBytes(std::string_view bytes);
 
 // The exit status for an operation's result code: 0 for the success codes 1..10.
 int cliExitStatus(std::uint8_t resultCode);

@@ -17,10 +17,11 @@ using Words = std::vector<std::string>;
 
 const std::set<Words> knownCommands{
     {"find"},           {"identify"},        {"config", "read"},   {"config", "write"},
-    {"config", "keys"}, {"presets", "read"}, {"presets", "write"}, {"presets", "show"}};
+    {"config", "keys"}, {"presets", "read"}, {"presets", "write"}, {"presets", "show"},
+    {"report"}};
 
-const std::set<std::string> commandWords{"find",  "identify", "config",  "read",
-                                         "write", "keys",     "presets", "show"};
+const std::set<std::string> commandWords{"find", "identify", "config", "read",  "write",
+                                         "keys", "presets",  "show",   "report"};
 
 bool isCommand(const CliOptions& o, const char* first, const char* second) {
     return o.command == Words{first, second};
@@ -66,6 +67,9 @@ std::string cliUsage() {
            "                       (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); what none of them\n"
            "                       gives is read from the module first\n"
            "  presets show FILE.rXX  print a preset file without a module\n"
+           "  report [--out FILE]  identify the module and save a support report: the program's and\n"
+           "                       the system's versions, the driver, the converter, the module and\n"
+           "                       every frame and reply (default file kolvex-report-YYYYMMDD-HHMMSS.txt)\n"
            "options:\n"
            "  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)\n"
            "  --demo-state FILE    keep the virtual module's EEPROM in a dump file\n"
@@ -74,7 +78,8 @@ std::string cliUsage() {
            "  --driver NAME        d2xx, serial or demo (default: d2xx where its library loads)\n"
            "  --port DEVICE        the serial driver's tty (also KOLVEX_SERIAL_PORT); any tty works\n"
            "  --set Key=Value      a value by its settings key (config write, presets write)\n"
-           "  --out FILE.rXX       presets read: also save the presets in this preset file\n"
+           "  --out FILE.rXX       presets read: also save the presets in this preset file;\n"
+           "                       report: the report's file\n"
            "  --effect NAME        presets write: a predefined effect of the module's generation\n"
            "  --verify             config write, presets write: read the module back and compare\n"
            "  --yes                answer Yes to every question; without it and without a terminal a\n"
@@ -182,8 +187,8 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
     }
     if (!o.sets.empty() && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write"))
         return fail("--set is only for config write and presets write");
-    if (!o.presetOut.empty() && !isCommand(o, "presets", "read"))
-        return fail("--out is only for presets read");
+    if (!o.presetOut.empty() && !isCommand(o, "presets", "read") && o.command != Words{"report"})
+        return fail("--out is only for presets read and report");
     if (o.effect && !isCommand(o, "presets", "write")) return fail("--effect is only for presets write");
     if (o.verify && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write"))
         return fail("--verify is only for config write and presets write");

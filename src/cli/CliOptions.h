@@ -26,7 +26,7 @@ struct CliOptions {
     std::string settingsFile;
     std::vector<std::string> sets;     // Key=Value
     std::string presetFile;            // presets write / show
-    std::string presetOut;             // presets read --out
+    std::string presetOut;             // --out of presets read and report
     std::optional<std::string> effect; // presets write --effect
     bool verify = false;               // read back after a write and compare
     bool trace = false;

@@ -4,6 +4,7 @@
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
+#include "link/WireLogFormat.h"
 
 #include <cstdio>
 
@@ -73,8 +74,7 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
     , report_(report)
     , ownClock_(clock ? nullptr : std::make_unique<SystemClock>())
     , clock_(clock ? clock : ownClock_.get())
-    , prompter_(report, options.yes, terminal)
-    , start_(clock_->now()) {
+    , prompter_(report, options.yes, terminal) {
     if (options.driver == "demo") {
         demo_ = std::make_unique<DemoWorld>(*clock_, options.demo.value_or(DemoVersions{}), options.demoState,
                                             options.faults);
@@ -84,6 +84,13 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
     } else {
         ownDriver_ = createConverterDriver(options.driver, options.port);
         driver_ = ownDriver_.get();
+    }
+    recorder_ = std::make_unique<WireRecorder>(*clock_);
+    recordingDriver_ = std::make_unique<RecordingDriver>(*driver_, *recorder_);
+    if (options_.trace) {
+        recorder_->setListener([this](const WireEntry&, const WireLine* line) {
+            if (line) report_.terminal() << formatWireLine(*line) << "\n";
+        });
     }
 }
 
@@ -95,7 +102,10 @@ bool CliSession::stateCanBeSaved() {
 }
 
 bool CliSession::findConverter() {
-    search_ = FindConverter(*driver_, *clock_, prompter_, true);
+    WireOperationScope scope(recorder_.get(), "Hledání převodníku");
+    search_ = FindConverter(*recordingDriver_, *clock_, prompter_, true);
+    searched_ = true;
+    scope.finish(std::nullopt, converterStateText(search_.state));
     switch (search_.state) {
     case ConverterState::Ready:
         return true;
@@ -121,24 +131,54 @@ bool CliSession::findConverter() {
 }
 
 OperationContext CliSession::context() {
-    TraceSink trace = [this](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
-        if (!bytes.empty()) (direction == TraceDirection::Sent ? moduleSpokeTo_ : anythingReceived_) = true;
-        if (options_.trace) {
-            char stamp[32];
-            std::snprintf(stamp, sizeof stamp, "%9.1f ms ", (at - start_).count() / 1000.0);
-            const char* arrow = direction == TraceDirection::Sent       ? "> "
-                                : direction == TraceDirection::Received ? "< "
-                                                                        : "x "; // late input, dropped
-            report_.terminal() << stamp << arrow << escapeBytes(bytes) << "\n";
-        }
+    std::string command;
+    for (const std::string& word : options_.command)
+        command += (command.empty() ? "" : " ") + word;
+    // The operation names itself once it runs; until then it is the command's.
+    recorder_->begin(command);
+    TraceSink record = recorder_->sink();
+    // Whether anything went out and came back at all, for the note on a line that stayed silent.
+    TraceSink trace = [this, record](TraceDirection direction, Clock::Duration at, std::string_view bytes) {
+        if (!bytes.empty() && (direction == TraceDirection::Sent || direction == TraceDirection::Received))
+            (direction == TraceDirection::Sent ? moduleSpokeTo_ : anythingReceived_) = true;
+        record(direction, at, bytes);
     };
-    return OperationContext{*driver_, *clock_, prompter_, search_.description, trace};
+    OperationContext context{*recordingDriver_, *clock_, prompter_, search_.description, trace};
+    context.recorder = recorder_.get();
+    return context;
+}
+
+void CliSession::operationFinished(const ModuleOperationOutcome& outcome) {
+    recorder_->finish(outcome.resultCode, outcome.showResult ? cliResultMessage(outcome) : std::string());
+}
+
+std::string CliSession::supportReport() const {
+    SupportReportInput input;
+    input.program = cliVersion();
+    if (!input.program.empty() && input.program.back() == '\n') input.program.pop_back();
+    input.driver = describeDriver(*driver_, search_.description);
+    if (demo_) {
+        VirtualModule& module = demo_->module();
+        input.driver +=
+            ", virtuální převodník a modul HW " + module.hwVersion() + " FW " + module.fwVersion();
+        if (!options_.demoFaults.empty()) {
+            input.driver += ", poruchy:";
+            for (const std::string& fault : options_.demoFaults)
+                input.driver += " " + escapeBytes(fault);
+        }
+    }
+    if (searched_) input.converter = search_;
+    std::tie(input.hwVersion, input.fwVersion) = recorder_->lastVersions();
+    input.entries = recorder_->entries();
+    input.createdWallMs = wallClockMs();
+    return supportReportText(input);
 }
 
 int CliSession::finish(bool moduleIdentified, int status) {
     if (moduleIdentified) {
         OperationContext end = context();
         sendEnd(end);
+        recorder_->finish(std::nullopt, {});
     }
     if (status != 0 && !openHintReported_) {
         // The search opened the converter, but an operation could not: it went away in between.

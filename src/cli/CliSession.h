@@ -6,6 +6,9 @@
 #include "link/ConverterSearch.h"
 #include "link/FrameExchange.h"
 #include "link/ModuleOperation.h"
+#include "link/RecordingDriver.h"
+#include "link/SupportReport.h"
+#include "link/WireRecorder.h"
 
 #include <istream>
 #include <memory>
@@ -51,14 +54,22 @@ public:
     bool findConverter();
     const ConverterSearchOutcome& converter() const { return search_; }
 
+    // Begins the next operation's entry in the wire log: its frames go there (and with --trace to
+    // standard error as they go).
     OperationContext context();
+    // Ends the operation's entry with its result.
+    void operationFinished(const ModuleOperationOutcome& outcome);
+    WireRecorder& recorder() { return *recorder_; }
+    // The support report: the environment, the converter, the last module and the wire log.
+    std::string supportReport() const;
     // Leaves the module's communication mode when an operation identified one, and saves the
     // virtual module's state. Returns status, or exitOutputFailed when the state could not be saved.
     // A failed run also names why the converter could not be opened, or that nothing at all came
     // back from it.
     int finish(bool moduleIdentified, int status);
 
-    ConverterDriver& driver() { return *driver_; }
+    // The driver whose openings and closings go into the wire log.
+    ConverterDriver& driver() { return *recordingDriver_; }
     Clock& clock() { return *clock_; }
     StreamPrompter& prompter() { return prompter_; }
     const CliOptions& options() const { return options_; }
@@ -77,8 +88,10 @@ private:
     std::unique_ptr<DemoWorld> demo_;
     std::unique_ptr<ConverterDriver> ownDriver_;
     ConverterDriver* driver_ = nullptr;
+    std::unique_ptr<WireRecorder> recorder_;
+    std::unique_ptr<RecordingDriver> recordingDriver_;
     ConverterSearchOutcome search_;
-    Clock::Duration start_{};
+    bool searched_ = false;
     std::string setupError_;
     bool openHintReported_ = false;
     bool anythingReceived_ = false; // a reply, or even the echo of a request

@@ -57,6 +57,7 @@ std::uint8_t writeConfiguration(FrameExchange& link, const IdentifyOutcome& iden
 }
 
 ConfigurationReadResult runConfigurationRead(OperationContext& context, Generation generation) {
+    nameOperation(context, "Vyčtení konfigurace", generation);
     ConfigurationReadResult result;
     ConfigValues values{generation, {}};
     result.operation = runModuleOperation(context, converterOpenFailed, generation,
@@ -68,6 +69,7 @@ ConfigurationReadResult runConfigurationRead(OperationContext& context, Generati
 }
 
 ModuleOperationOutcome runConfigurationWrite(OperationContext& context, const ConfigValues& values) {
+    nameOperation(context, "Zápis konfigurace", values.generation);
     return runModuleOperation(context, converterOpenFailed, values.generation,
                               [&](FrameExchange& link, const IdentifyOutcome& identity) {
                                   return writeConfiguration(link, identity, values);

@@ -82,6 +82,22 @@ template <typename Query> std::string queryVersion(Prompter& prompter, const cha
 
 } // namespace
 
+const char* converterStateText(ConverterState state) {
+    switch (state) {
+    case ConverterState::LibraryMissing:
+        return "knihovna ovladače chybí";
+    case ConverterState::None:
+        return "převodník nenalezen";
+    case ConverterState::LineSetupFailed:
+        return "linku převodníku se nepodařilo nastavit";
+    case ConverterState::Unsupported:
+        return "nepodporovaný firmware převodníku";
+    case ConverterState::Ready:
+        return "převodník připraven";
+    }
+    return "";
+}
+
 std::string formatDriverVersion(std::uint32_t version) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%05X", static_cast<unsigned>(version));

@@ -1,6 +1,7 @@
 #include "link/DriverChoice.h"
 
 #include "link/D2xxDriver.h"
+#include "link/RecordingDriver.h"
 #include "link/SerialDriver.h"
 
 #include <cstdlib>
@@ -19,6 +20,8 @@ std::unique_ptr<ConverterDriver> createConverterDriver(const std::string& name, 
 }
 
 std::string converterOpenHint(const ConverterDriver& driver) {
+    if (const auto* recording = dynamic_cast<const RecordingDriver*>(&driver))
+        return converterOpenHint(recording->inner());
 #ifdef __linux__
     if (const auto* serial = dynamic_cast<const SerialDriver*>(&driver)) return serial->lastOpenError();
 #endif

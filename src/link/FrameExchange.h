@@ -13,7 +13,8 @@
 
 namespace kolvex {
 
-enum class TraceDirection { Sent, Received, Dropped };
+// Dropped: input read but not taken as a reply; Event: the link itself (the converter opened, closed).
+enum class TraceDirection { Sent, Received, Dropped, Event };
 // Called for every frame piece sent and every reply collected, with the clock's time.
 using TraceSink = std::function<void(TraceDirection, Clock::Duration, std::string_view bytes)>;
 

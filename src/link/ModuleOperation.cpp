@@ -28,6 +28,17 @@ bool openConverter(OperationContext& context, std::unique_ptr<Port>& port, std::
     return false;
 }
 
+void nameOperation(OperationContext& context, std::string name, std::optional<Generation> generation) {
+    if (!context.recorder) return;
+    context.recorder->setName(std::move(name),
+                              generation ? "v" + std::string(hardwareVersion(*generation)) : std::string());
+}
+
+void noteIdentity(OperationContext& context, const IdentifyOutcome& identity) {
+    if (context.recorder && identity.inCommMode)
+        context.recorder->setVersions(identity.hwVersion, identity.fwVersion);
+}
+
 ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
                                           std::optional<Generation> requiredGeneration,
                                           const OperationBody& body) {
@@ -42,6 +53,7 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
     FrameExchange link(*port, context.clock, context.prompter, context.trace, context.removals);
     outcome.identity = IdentifyModule(link);
     const IdentifyOutcome& identity = *outcome.identity;
+    noteIdentity(context, identity);
     if (identity.result != 0) {
         outcome.resultCode = identity.resultCode != 0 ? identity.resultCode : 20;
     } else if (requiredGeneration && identity.hwVersion != hardwareVersion(*requiredGeneration)) {
@@ -55,12 +67,14 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
 }
 
 ModuleOperationOutcome autodetect(OperationContext& context) {
+    nameOperation(context, "Autodetekce");
     // A converter that cannot be opened is a known failure, not an unknown one.
     return runModuleOperation(context, converterOpenFailed, std::nullopt,
                               [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
 }
 
 void sendEnd(OperationContext& context) {
+    nameOperation(context, "Ukončení komunikace (END)");
     std::unique_ptr<Port> port;
     if (context.converterDescription.empty() ||
         context.driver.openByDescription(context.converterDescription, port) != FtOk || !port)

@@ -4,6 +4,7 @@
 #include "link/Generation.h"
 #include "link/Identification.h"
 #include "link/Port.h"
+#include "link/WireRecorder.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,10 +21,19 @@ struct OperationContext {
     Clock& clock;
     Prompter& prompter;
     std::string converterDescription;
+    // Every frame and reply; the programs point it at their wire recorder.
     TraceSink trace;
     // The window's hot-plug notices; none on the command line.
     const RemovalNotices* removals = nullptr;
+    // Where the operation names its entry in the wire log; none in most tests.
+    WireRecorder* recorder = nullptr;
 };
+
+// The operation's name (and generation, where it is one generation's) in the wire log.
+void nameOperation(OperationContext& context, std::string name,
+                   std::optional<Generation> generation = std::nullopt);
+// The identified module's versions in the wire log.
+void noteIdentity(OperationContext& context, const IdentifyOutcome& identity);
 
 struct ModuleOperationOutcome {
     std::uint8_t resultCode = 0;

@@ -88,6 +88,7 @@ std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
 }
 
 PresetReadResult runPresetRead(OperationContext& context, Generation generation) {
+    nameOperation(context, "Vyčtení předvoleb", generation);
     PresetReadResult result;
     PresetGrid grid(generation);
     result.operation = runModuleOperation(context, converterOpenFailed, generation,
@@ -99,6 +100,7 @@ PresetReadResult runPresetRead(OperationContext& context, Generation generation)
 }
 
 ModuleOperationOutcome runPresetWrite(OperationContext& context, const PresetGrid& grid) {
+    nameOperation(context, "Zápis předvoleb", grid.generation());
     return runModuleOperation(
         context, converterOpenFailed, grid.generation(),
         [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });

@@ -115,6 +115,7 @@ std::array<std::uint8_t, 134> xmodemBlock(const FirmwareImage& image, std::size_
 
 FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const FirmwareImage& image,
                                         UploadControl& control) {
+    nameOperation(context, "Přehrání firmware", Generation::V40);
     FirmwareUploadOutcome outcome;
     ModuleOperationOutcome& operation = outcome.operation;
     std::unique_ptr<Port> port;
@@ -138,6 +139,7 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
         FrameExchange link(*port, context.clock, context.prompter, context.trace, context.removals);
         operation.identity = IdentifyModule(link);
         const IdentifyOutcome& identity = *operation.identity;
+        noteIdentity(context, identity);
         // Newer firmware than the configurator knows may still be updated.
         if (identity.result == 4) {
             operation.resultCode = notIdentified;

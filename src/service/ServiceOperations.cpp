@@ -18,6 +18,7 @@ constexpr std::uint8_t tableRepaired = 9;
 } // namespace
 
 ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table) {
+    nameOperation(context, "Vyčtení EEPROM", generation);
     ServiceReadResult result;
     result.operation = runModuleOperation(
         context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome& identity) {
@@ -40,6 +41,7 @@ ServiceReadResult runServiceRead(OperationContext& context, Generation generatio
 
 ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
                                        std::string_view frame) {
+    nameOperation(context, "Zápis EEPROM", generation);
     return runModuleOperation(
         context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome&) {
             if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace kolvex;
@@ -81,9 +82,78 @@ TEST(KolvexIdentify, ResultsOnStandardOutputAndTheMessageOnStandardError) {
 
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
     const CliRun run = runCli({"identify", "--demo", "4.0/2.3", "--trace"});
-    EXPECT_TRUE(contains(run.err, "    101.0 ms > :\\r")) << run.err;
+    // Times count from each operation's start, as in the window's log.
+    EXPECT_TRUE(contains(run.err, "      0.0 ms = open KX_USBLNK v2.0\n    100.0 ms > :\\r\n")) << run.err;
     EXPECT_TRUE(contains(run.err, "ms < :\\rHW4.0FW2.3\\r")) << run.err;
-    EXPECT_TRUE(contains(run.err, "> END\\r")) << run.err;
+    EXPECT_TRUE(contains(run.err, "    100.0 ms > END\\r")) << run.err;
+    EXPECT_TRUE(contains(run.err, " ms = close\n")) << run.err;
+}
+
+TEST(KolvexReport, HoldsTheEnvironmentOneIdentificationAndNothingOfTheUsersMachine) {
+    Files files;
+    setenv("KOLVEX_POISONED", "poisoned-variable-value", 1);
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "/home/poisoned-user-home", 1);
+    const std::string out = files.path("support.txt");
+    const CliRun run = runCli({"report", "--demo", "4.0/2.3", "--demo-fault", "answer-from=3", "--out", out});
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("KOLVEX_POISONED");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "report: " + out)) << run.out;
+    const std::string text = slurp(out);
+    for (const char* part :
+         {"Zpráva pro podporu RC Kolvex\n", "Program: kolvex ", "Qt: ", "Systém: ",
+          "Ovladač: demo, virtuální převodník a modul HW 4.0 FW 2.3, poruchy: answer-from=3",
+          "sériové číslo: KX000001", "verze ovladače: 2.08.12",
+          "Poslední identifikovaný modul: HW 4.0 FW 2.3", "Hledání převodníku", "Autodetekce",
+          "výsledek 10: Detekce RC Kolvex proběhla úspěšně.", "ms < :\\rHW4.0FW2.3\\r",
+          "Ukončení komunikace (END)", "> END\\r"})
+        EXPECT_TRUE(contains(text, part)) << part << "\n" << text;
+    // Three tries before the answer: all of them are in the log.
+    std::size_t tries = 0;
+    for (auto at = text.find("> :\\r"); at != std::string::npos; at = text.find("> :\\r", at + 1))
+        ++tries;
+    EXPECT_EQ(tries, 3u) << text;
+    EXPECT_FALSE(contains(text, "poisoned")) << text;
+    EXPECT_FALSE(contains(text, files.dir.path().toStdString())) << text;
+    if (const char* user = getenv("USER"); user && std::string(user).size() > 3)
+        EXPECT_FALSE(contains(text, user)) << text;
+}
+
+TEST(KolvexReport, SavedUnderItsDefaultNameAlsoWhenTheModuleFails) {
+    Files files;
+    const fs::path before = fs::current_path();
+    fs::current_path(files.dir.path().toStdString());
+    const CliRun run = runCli({"report", "--demo", "--demo-fault", "silent", "--json"});
+    fs::current_path(before);
+    EXPECT_EQ(run.status, 20) << run.err;
+    const std::string name = run.json()["report"].toString().toStdString();
+    EXPECT_TRUE(std::regex_match(name, std::regex("kolvex-report-[0-9]{8}-[0-9]{6}\\.txt"))) << run.out;
+    const std::string text = slurp(fs::path(files.dir.path().toStdString()) / name);
+    EXPECT_TRUE(contains(text, "výsledek 20: ERROR#20")) << text;
+    EXPECT_TRUE(contains(text, "Poslední identifikovaný modul: žádný")) << text;
+}
+
+TEST(KolvexReport, AsksBeforeReplacingAndLeavesNothingHalfWritten) {
+    Files files;
+    const std::string kept = files.write("kept.txt", "mine");
+    const CliRun unanswered = runCli({"report", "--demo", "--trace", "--out", kept});
+    EXPECT_EQ(unanswered.status, 66) << unanswered.err;
+    EXPECT_EQ(slurp(kept), "mine");
+    EXPECT_FALSE(contains(unanswered.err, " > ")) << "something was sent: " << unanswered.err;
+    const CliRun replaced = runCli({"report", "--demo", "--yes", "--out", kept});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_TRUE(slurp(kept).starts_with("Zpráva pro podporu RC Kolvex"));
+
+    const CliRun folder = runCli({"report", "--demo", "--out", files.dir.path().toStdString() + "/"});
+    EXPECT_EQ(folder.status, 64);
+    EXPECT_TRUE(contains(folder.err, "is a folder")) << folder.err;
+    const CliRun missing = runCli({"report", "--demo", "--out", files.path("no/such/folder.txt")});
+    EXPECT_EQ(missing.status, 74) << missing.err;
+    EXPECT_FALSE(fs::exists(files.path("no")));
+    const CliRun wrongPlace = runCli({"identify", "--demo", "--out", kept});
+    EXPECT_EQ(wrongPlace.status, 64);
+    EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read and report")) << wrongPlace.err;
 }
 
 TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {

@@ -13,12 +13,16 @@
 #include "app/ui/PlaybackWiring.h"
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
+#include "app/ui/WireLogForm.h"
 #include "emulator/VirtualConverter.h"
 #include "examples/ui/LightingExamples.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
+#include "link/SupportReport.h"
 #include "link/TUsbClass.h"
 #include "pagekit/ui/PageWidgets.h"
+#include "settings/DialogFolders.h"
+#include "settings/SettingsFile.h"
 #include "simulation/ui/PlaybackDriver.h"
 
 #include <QAbstractButton>
@@ -30,6 +34,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -94,7 +100,10 @@ TMainForm::TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions opti
     : QMainWindow(parent)
     , driver_(driver)
     , clock_(clock)
+    , recorder_(std::make_unique<WireRecorder>(clock))
+    , recordingDriver_(std::make_unique<RecordingDriver>(driver, *recorder_))
     , options_(std::move(options)) {
+    wireFeed_ = new WireLogFeed(*recorder_, this);
     if (options_.boxes) {
         boxes_ = options_.boxes;
     } else {
@@ -118,6 +127,9 @@ TMainForm::~TMainForm() {
     // A box the link thread waits for can no longer be answered; let the thread end.
     linkPrompter_->cancel();
     runner_.reset();
+    // The log window and the feed read the recorder, which goes before the window's children.
+    delete wireLog_.data();
+    delete wireFeed_;
     if (running_) QApplication::restoreOverrideCursor();
 }
 
@@ -133,6 +145,17 @@ void TMainForm::FormCreate() {
     buildPages();
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
+    auto* wireLog = new QToolButton(statusBar());
+    wireLog->setObjectName(QStringLiteral("btnWireLog"));
+    wireLog->setText(QStringLiteral("Záznam komunikace"));
+    wireLog->setToolTip(QStringLiteral("Ukáže vše, co šlo po lince k modulu a zpět (Ctrl+L)."));
+    wireLog->setAutoRaise(true);
+    connect(wireLog, &QToolButton::clicked, this, [this] { btnWireLogClick(); });
+    statusBar()->addPermanentWidget(wireLog);
+    auto* wireLogKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    wireLogKey->setObjectName(QStringLiteral("wireLogShortcut"));
+    wireLogKey->setContext(Qt::ApplicationShortcut);
+    connect(wireLogKey, &QShortcut::activated, this, [this] { btnWireLogClick(); });
     setFixedSize(clientWidth, clientHeight);
 
     for (Generation generation : allGenerations)
@@ -329,12 +352,17 @@ void TMainForm::sendEndAndClose() {
     closePending_ = true;
     beginOperation();
     auto context = std::make_shared<OperationContext>(
-        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}, &removals_});
-    runner_->post([context] { sendEnd(*context); },
-                  [this] {
-                      QApplication::restoreOverrideCursor();
-                      finishOperation();
-                  });
+        OperationContext{*recordingDriver_, clock_, *linkPrompter_, converterDescription_, recorder_->sink(),
+                         &removals_, recorder_.get()});
+    runner_->post(
+        [context, recorder = recorder_.get()] {
+            WireOperationScope scope(recorder, "Ukončení komunikace (END)");
+            sendEnd(*context);
+        },
+        [this] {
+            QApplication::restoreOverrideCursor();
+            finishOperation();
+        });
 }
 
 // ---- operations ----
@@ -362,26 +390,41 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     if (running_) return false;
     beginOperation();
     auto context = std::make_shared<OperationContext>(
-        OperationContext{driver_, clock_, *linkPrompter_, converterDescription_, {}, &removals_});
+        OperationContext{*recordingDriver_, clock_, *linkPrompter_, converterDescription_, recorder_->sink(),
+                         &removals_, recorder_.get()});
     auto outcome = std::make_shared<ModuleOperationOutcome>();
     // The page the operation was started from, whichever one is shown when it ends.
     const std::optional<Generation> page = selectedGeneration();
-    runner_->post([context, outcome, work = std::move(work)] { *outcome = work(*context); },
-                  [this, outcome, page, apply = std::move(apply)] {
-                      QApplication::restoreOverrideCursor();
-                      if (outcome->identity) applyIdentity(*outcome->identity);
-                      if (apply) apply(*outcome);
-                      if (outcome->showResult) {
-                          ResultMessage message = resultMessage(outcome->resultCode, page);
-                          // The frame went out but its answer was lost: the module may hold the data.
-                          if (outcome->writeUnconfirmed) message.text += unconfirmedWriteText();
-                          // The driver's reason, as the command line gives it.
-                          if (!outcome->openFailure.empty()) message.text += "\r\r" + outcome->openFailure;
-                          boxes_->showMessage(message.kind, message.text);
-                      }
-                      if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
-                      finishOperation();
-                  });
+    runner_->post(
+        [context, outcome, page, work = std::move(work), recorder = recorder_.get()] {
+            // The entry stays, with what went over the wire, however the operation ends.
+            WireOperationScope scope(recorder, "Operace");
+            *outcome = work(*context);
+            if (!outcome->showResult) {
+                // Broken off by the user, or a failure whose box was the only message.
+                scope.finish(std::nullopt, "bez výsledkové zprávy");
+                return;
+            }
+            std::string message = resultMessage(outcome->resultCode, page).text;
+            if (outcome->writeUnconfirmed) message += unconfirmedWriteText();
+            if (!outcome->openFailure.empty()) message += "\r\r" + outcome->openFailure;
+            scope.finish(outcome->resultCode, message);
+        },
+        [this, outcome, page, apply = std::move(apply)] {
+            QApplication::restoreOverrideCursor();
+            if (outcome->identity) applyIdentity(*outcome->identity);
+            if (apply) apply(*outcome);
+            if (outcome->showResult) {
+                ResultMessage message = resultMessage(outcome->resultCode, page);
+                // The frame went out but its answer was lost: the module may hold the data.
+                if (outcome->writeUnconfirmed) message.text += unconfirmedWriteText();
+                // The driver's reason, as the command line gives it.
+                if (!outcome->openFailure.empty()) message.text += "\r\r" + outcome->openFailure;
+                boxes_->showMessage(message.kind, message.text);
+            }
+            if (converterShown()) kolvex::SetCommButtonsEnabled(this, true);
+            finishOperation();
+        });
     return true;
 }
 
@@ -410,8 +453,11 @@ void TMainForm::startSearch(bool startup) {
     const bool visible = isVisible();
     auto openHint = std::make_shared<std::string>();
     runner_->post(
-        [outcome, openHint, visible, &driver = driver_, &clock = clock_, &prompter = *linkPrompter_] {
+        [outcome, openHint, visible, &driver = *recordingDriver_, &clock = clock_, &prompter = *linkPrompter_,
+         recorder = recorder_.get()] {
+            WireOperationScope scope(recorder, "Hledání převodníku");
             *outcome = kolvex::FindConverter(driver, clock, prompter, visible);
+            scope.finish(std::nullopt, converterStateText(outcome->state));
             if (outcome->state == ConverterState::None && outcome->converterIndex >= 0)
                 *openHint = converterOpenHint(driver);
         },
@@ -435,6 +481,7 @@ void TMainForm::showOpenHint(const std::string& hint) {
 void TMainForm::applySearch(const ConverterSearchOutcome& outcome,
                             const QHash<QString, bool>& buttonsBefore) {
     converterIndex_ = outcome.converterIndex;
+    lastSearch_ = outcome;
     switch (outcome.state) {
     case ConverterState::LibraryMissing:
         restoreCommButtonStates(this, buttonsBefore);
@@ -523,6 +570,41 @@ void TMainForm::btnAutodetekce30Click() {
                          });
 }
 
+// ---- the wire log ----
+
+TWireLogForm* TMainForm::btnWireLogClick() {
+    if (!wireLog_) {
+        wireLog_ = new TWireLogForm(
+            *recorder_, *wireFeed_, *boxes_, [this] { return supportReport(); }, this);
+        wireLog_->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Where the other file dialogs start; a report is no generation's, so nothing is remembered.
+        wireLog_->setStartFolder([] {
+            return dialogStartFolderFor(runningProgramFolder(), installedProgramFolder(), {},
+                                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        });
+    }
+    wireLog_->show();
+    wireLog_->raise();
+    wireLog_->activateWindow();
+    return wireLog_;
+}
+
+std::string TMainForm::supportReport() const {
+    SupportReportInput input;
+    input.program = std::string("kolvex-konfigurator ") + KOLVEX_VERSION;
+    input.driver = describeDriver(driver_, converterDescription_);
+    if (demo_) {
+        input.driver += ", virtuální převodník a modul";
+        if (!demoFaults_.isEmpty())
+            input.driver += ", poruchy: " + demoFaults_.join(QStringLiteral(" ")).toStdString();
+    }
+    input.converter = lastSearch_;
+    std::tie(input.hwVersion, input.fwVersion) = recorder_->lastVersions();
+    input.entries = recorder_->entries();
+    input.createdWallMs = wallClockMs();
+    return supportReportText(input);
+}
+
 void TMainForm::showGenerationPage(Generation generation) {
     settingsPages(generation)->setCurrentIndex(configurationPageIndex);
     pcChoose_->setCurrentIndex(pageIndexOf(generation));
@@ -550,6 +632,7 @@ void TMainForm::showHintOf(QWidget* widget) {
 }
 
 void TMainForm::setDemoConverter(VirtualConverter* converter) {
+    demo_ = true;
     auto* plug = new QToolButton(statusBar());
     plug->setObjectName(QStringLiteral("demoConverterSwitch"));
     plug->setCheckable(true);
@@ -579,6 +662,7 @@ void TMainForm::scheduleDemoUnplug(int ms) {
 }
 
 void TMainForm::setDemoFaults(const QStringList& names) {
+    demoFaults_ = names;
     if (names.isEmpty()) return;
     auto* label = new QLabel(tr("Demo poruchy: %1").arg(names.join(QStringLiteral(", "))), statusBar());
     label->setObjectName(QStringLiteral("demoFaultsLabel"));

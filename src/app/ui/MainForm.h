@@ -6,10 +6,13 @@
 #include "link/FrameExchange.h"
 #include "link/Port.h"
 #include "link/TUsbClass.h"
+#include "link/RecordingDriver.h"
+#include "link/WireRecorder.h"
 #include "pagekit/ui/OperationHost.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QAbstractButton;
 
@@ -28,7 +31,9 @@ class LinkRunner;
 class PlaybackDriver;
 class QtPrompter;
 class TUsbClass;
+class TWireLogForm;
 class VirtualConverter;
+class WireLogFeed;
 
 struct MainFormOptions {
     QStringList parameters;    // the command-line parameters searched for mode words
@@ -78,6 +83,11 @@ public:
     PlaybackDriver* playback() const { return playback_; }
     LightingExamples* lightingExamples() const { return examples_; }
 
+    // Every operation's frames, kept for the wire log window and the support report.
+    WireRecorder& wireRecorder() { return *recorder_; }
+    // The support report: versions, driver, converter, last module and the whole wire log.
+    std::string supportReport() const;
+
     // Demo mode: a status-bar switch that plugs and unplugs the virtual converter.
     void setDemoConverter(VirtualConverter* converter);
     // Demo mode: the faults the virtual module shows, by their names, in the status bar.
@@ -95,6 +105,8 @@ public slots:
     void FindConverter();
     // "Autodetekce" on any generation page.
     void btnAutodetekce30Click();
+    // The wire log window (btnWireLog, Ctrl+L): one for the program, brought to the front.
+    TWireLogForm* btnWireLogClick();
 
 signals:
     // An operation or search has ended and its outcome is on the widgets.
@@ -134,6 +146,13 @@ private:
 
     ConverterDriver& driver_;
     Clock& clock_;
+    std::unique_ptr<WireRecorder> recorder_;
+    std::unique_ptr<RecordingDriver> recordingDriver_; // driver_ with its openings and closings logged
+    WireLogFeed* wireFeed_ = nullptr;
+    QPointer<TWireLogForm> wireLog_;
+    std::optional<ConverterSearchOutcome> lastSearch_;
+    QStringList demoFaults_;
+    bool demo_ = false;
     MainFormOptions options_;
     std::unique_ptr<Prompter> ownBoxes_;
     Prompter* boxes_;

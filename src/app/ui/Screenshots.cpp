@@ -1,15 +1,21 @@
 #include "app/ui/Screenshots.h"
 
+#include "app/ui/MainForm.h"
+#include "app/ui/WireLogForm.h"
 #include "examples/ui/TView30Form.h"
 #include "examples/ui/TView40Form.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "simulation/ui/PlaybackDriver.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace kolvex {
 
@@ -75,6 +81,42 @@ int shootExamples(QMainWindow& window, const QDir& dir) {
     return saved;
 }
 
+// Presses an operation's button and waits for the operation to end.
+bool runOperation(TMainForm& form, const QString& button) {
+    auto* target = form.findChild<QAbstractButton*>(button);
+    if (!target || !target->isEnabled()) return false;
+    QEventLoop loop;
+    QObject::connect(&form, &TMainForm::operationFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    target->click();
+    loop.exec();
+    return true;
+}
+
+// The wire log after a configuration read and after a read the module refuses (another generation's
+// page). The window's boxes must not wait for a click here.
+int shootWireLog(QMainWindow& window, const QDir& dir) {
+    auto* form = qobject_cast<TMainForm*>(&window);
+    if (!form) return 0;
+    if (!runOperation(*form, QStringLiteral("btnAutodetekce40"))) return 0;
+    const auto module = generationFromHardware(form->wireRecorder().lastVersions().first);
+    if (!module) return 0;
+    const Generation other = *module == Generation::V30 ? Generation::V40 : Generation::V30;
+    TWireLogForm* log = form->btnWireLogClick();
+    int saved = 0;
+    const std::pair<Generation, const char*> reads[] = {{*module, "log-1-config-read"},
+                                                        {other, "log-2-failed-read"}};
+    for (const auto& [generation, name] : reads) {
+        if (!runOperation(*form, suffixed("btnREADCFG", generation))) return -1;
+        log->refresh();
+        QCoreApplication::processEvents();
+        if (!log->grab().save(dir.filePath(QLatin1String(name) + QStringLiteral(".png")), "PNG")) return -1;
+        ++saved;
+    }
+    log->close();
+    return saved;
+}
+
 } // namespace
 
 int saveScreenshots(QMainWindow& window, const QString& dirPath) {
@@ -102,7 +144,9 @@ int saveScreenshots(QMainWindow& window, const QString& dirPath) {
         }
     }
     const int examples = shootExamples(window, dir);
-    return examples < 0 ? -1 : saved + examples;
+    if (examples < 0) return -1;
+    const int log = shootWireLog(window, dir);
+    return log < 0 ? -1 : saved + examples + log;
 }
 
 } // namespace kolvex

@@ -1,0 +1,312 @@
+// The wire log window inside the real window, the recorder fed from the link thread.
+#include "app/ui/WireLogForm.h"
+#include "cli/Cli.h"
+#include "link/WireLogFormat.h"
+#include "service/ui/FirmwarePage.h"
+#include "support/WindowRig.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace kolvex;
+using kolvex::test::WindowRig;
+
+namespace {
+
+QStringList lines(const QString& text) {
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The log window brought up from the status bar, with everything recorded so far shown.
+TWireLogForm* openLog(WireRecorder& recorder, WindowRig& rig) {
+    rig.find<QAbstractButton>("btnWireLog")->click();
+    auto* log = rig.window->findChild<TWireLogForm*>();
+    if (log) {
+        QTest::qWaitFor([&] { return recorder.summaries().size() == 0 || log->selectedId() != 0; }, 2000);
+        log->refresh();
+    }
+    return log;
+}
+
+QTreeWidget* operations(TWireLogForm* log) {
+    return log->findChild<QTreeWidget*>("lvOperations");
+}
+
+} // namespace
+
+class WireLogTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void windowLogAndTraceShowTheSameLines();
+    void oneNonModalWindowFromTheStatusBarAndCtrlL();
+    void keepsAnOlderChoiceAndFollowsTheNewest();
+    void searchesCopiesAndClearsOnlyAfterAsking();
+    void reportOfAFailedUploadHoldsEveryBlockAndNothingOfTheEnvironment();
+    void reportIsNotHalfWrittenAndAsksBeforeReplacing();
+    void aFloodOfGarbageStaysWithinTheBound();
+};
+
+void WireLogTest::windowLogAndTraceShowTheSameLines() {
+    WindowRig rig("4.0", "2.3");
+    QVERIFY(rig.start());
+    QVERIFY(rig.press("btnAutodetekce40"));
+    TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
+    QVERIFY(log);
+    const QStringList window = lines(log->shownLines());
+    QVERIFY2(window.size() >= 4, qPrintable(log->shownLines()));
+    QVERIFY(window.front().contains("= open KX_USBLNK"));
+    QVERIFY(log->shownLines().contains("> :\\r"));
+
+    VirtualClock clock;
+    std::ostringstream out, err;
+    QCOMPARE(runKolvex({"identify", "--demo", "4.0/2.3", "--trace"}, out, err, &clock), 0);
+    const QStringList trace = lines(QString::fromStdString(err.str()));
+    // The window's operation is one run of the trace's lines, line for line.
+    const auto at = std::search(trace.begin(), trace.end(), window.begin(), window.end());
+    QVERIFY2(at != trace.end(),
+             qPrintable(log->shownLines() + "\n----\n" + QString::fromStdString(err.str())));
+}
+
+void WireLogTest::oneNonModalWindowFromTheStatusBarAndCtrlL() {
+    WindowRig rig;
+    QVERIFY(rig.start());
+    auto* button = rig.find<QAbstractButton>("btnWireLog");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Záznam komunikace"));
+    QCOMPARE(button->parentWidget(), static_cast<QWidget*>(rig.window->statusBar()));
+    button->click();
+    auto* log = rig.window->findChild<TWireLogForm*>();
+    QVERIFY(log);
+    QVERIFY(log->isVisible());
+    QVERIFY(!log->isModal());
+    QCOMPARE(log->windowModality(), Qt::NonModal);
+    log->close();
+    rig.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window.get()));
+    QTest::keyClick(rig.window.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(log->isVisible());
+    QCOMPARE(rig.window->findChildren<TWireLogForm*>().size(), 1);
+    // The main window goes on working while the log is open.
+    QVERIFY(rig.press("btnAutodetekce40"));
+    QCOMPARE(rig.boxes.texts().back(), std::string("Detekce RC Kolvex proběhla úspěšně."));
+}
+
+void WireLogTest::keepsAnOlderChoiceAndFollowsTheNewest() {
+    WindowRig rig;
+    QVERIFY(rig.start());
+    QVERIFY(rig.press("btnAutodetekce40"));
+    TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
+    QTreeWidget* list = operations(log);
+    QCOMPARE(list->topLevelItemCount(), 2); // the search, the identification
+    QCOMPARE(list->currentItem(), list->topLevelItem(1));
+
+    // The newest chosen: the next operation is followed.
+    QVERIFY(rig.press("btnREADCFG40"));
+    QVERIFY(QTest::qWaitFor([&] { return list->topLevelItemCount() == 3; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return log->shownLines().contains("> READ\\r"); }, 5000));
+    QCOMPARE(list->currentItem(), list->topLevelItem(2));
+    QCOMPARE(list->currentItem()->text(1), QStringLiteral("Vyčtení konfigurace"));
+    QCOMPARE(list->currentItem()->text(2), QStringLiteral("v4.0"));
+    QCOMPARE(list->currentItem()->text(3), QStringLiteral("1"));
+
+    // An older one chosen, scrolled: it stays so while new operations come.
+    list->setCurrentItem(list->topLevelItem(1));
+    const QString older = log->shownLines();
+    QVERIFY(!older.contains("READ"));
+    QVERIFY(rig.press("btnREADCFG30")); // another generation's page: refused
+    QVERIFY(QTest::qWaitFor([&] { return list->topLevelItemCount() == 4; }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(list->currentItem(), list->topLevelItem(1));
+    QCOMPARE(log->shownLines(), older);
+    QCOMPARE(list->topLevelItem(3)->text(3), QStringLiteral("ERROR#30"));
+}
+
+void WireLogTest::searchesCopiesAndClearsOnlyAfterAsking() {
+    WindowRig rig;
+    QVERIFY(rig.start());
+    QVERIFY(rig.press("btnAutodetekce40"));
+    TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
+    auto* search = log->findChild<QLineEdit*>("eSearch");
+    auto* text = log->findChild<QPlainTextEdit*>("memoLines");
+    QApplication::setActiveWindow(log); // the offscreen platform leaves the main window active
+    QVERIFY(QTest::qWaitForWindowActive(log));
+    operations(log)->setFocus();
+    QTest::keyClick(operations(log), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY2(QApplication::focusWidget() == search,
+             QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    QTest::keyClicks(search, "HW4.0");
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("HW4.0"));
+    search->setText("nothing like this");
+    QVERIFY(!log->findNext());
+
+    log->findChild<QAbstractButton*>("btnCopy")->click();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.startsWith("== "), qPrintable(copied));
+    QVERIFY(copied.contains("Autodetekce"));
+    QVERIFY(copied.contains("výsledek 10: Detekce RC Kolvex proběhla úspěšně."));
+    QVERIFY(copied.contains(log->shownLines()));
+
+    const std::size_t boxes = rig.boxes.boxes.size();
+    rig.boxes.answers = {false};
+    log->findChild<QAbstractButton*>("btnClear")->click();
+    QCOMPARE(rig.boxes.boxes.size(), boxes + 1);
+    QVERIFY(rig.boxes.boxes.back().question);
+    QCOMPARE(operations(log)->topLevelItemCount(), 2);
+    rig.boxes.answers = {true};
+    log->findChild<QAbstractButton*>("btnClear")->click();
+    QCOMPARE(operations(log)->topLevelItemCount(), 0);
+    QVERIFY(log->shownLines().isEmpty());
+    QVERIFY(rig.window->wireRecorder().summaries().empty());
+}
+
+void WireLogTest::reportOfAFailedUploadHoldsEveryBlockAndNothingOfTheEnvironment() {
+    QTemporaryDir dir;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/poisoned-user-home");
+    qputenv("KOLVEX_POISONED", "poisoned-variable-value");
+    WindowRig rig("4.0", "2.5", {"gx"});
+    QVERIFY(rig.start());
+    const QString path = dir.filePath("fw.bin");
+    QByteArray image(60 * 128, '\x44');
+    image.replace(1000, 10, "HW4.0FW2.8");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(image);
+    file.close();
+    rig.find<FirmwarePage>("tsFirmware")->setFileChooser([&path](const QString&, const QString&) {
+        return path;
+    });
+    rig.find<QAbstractButton>("btnOpenFw")->click();
+    rig.module->faults().silentFromBlock = 25; // the module stops answering mid-upload
+    rig.boxes.answers.push_back(true);
+    QVERIFY(rig.press("btnWriteFw"));
+    QVERIFY(rig.boxes.texts().back().find("ERROR#") != std::string::npos);
+
+    TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
+    const QString report = dir.filePath("report.txt");
+    QString startedIn, proposed;
+    log->setSaveChooser([&](QWidget*, const QString& folder, const QString& name) {
+        startedIn = folder;
+        proposed = name;
+        return report;
+    });
+    log->findChild<QAbstractButton*>("btnSave")->click();
+    qputenv("HOME", home);
+    qunsetenv("KOLVEX_POISONED");
+    QVERIFY(QRegularExpression("^kolvex-report-\\d{8}-\\d{6}\\.txt$").match(proposed).hasMatch());
+    QCOMPARE(startedIn, QCoreApplication::applicationDirPath());
+    const QString text = readAll(report);
+    QVERIFY(text.contains("Přehrání firmware"));
+    QVERIFY(text.contains("Převodník:"));
+    QVERIFY(text.contains("sériové číslo: KX"));
+    QVERIFY(text.contains("Poslední identifikovaný modul: HW 4.0 FW 2.5"));
+    QVERIFY(text.contains("Qt: "));
+    // Every block that went, up to the one no answer followed, with its number.
+    for (int n = 1; n <= 25; ++n) {
+        const QString block = QStringLiteral("> \\x01%1%2")
+                                  .arg(escapeBytes(std::string(1, char(n))).c_str(),
+                                       escapeBytes(std::string(1, char(255 - n))).c_str());
+        QVERIFY2(text.contains(block), qPrintable(block));
+    }
+    QVERIFY(!text.contains("poisoned"));
+    QVERIFY(!text.contains(QString::fromLocal8Bit(home)) || home.isEmpty());
+    const QByteArray user = qgetenv("USER");
+    if (user.size() > 3) QVERIFY(!text.contains(QString::fromLocal8Bit(user)));
+    QVERIFY(!text.contains(dir.path()));
+}
+
+void WireLogTest::reportIsNotHalfWrittenAndAsksBeforeReplacing() {
+    QTemporaryDir dir;
+    WindowRig rig;
+    QVERIFY(rig.start());
+    TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
+    QString target;
+    log->setSaveChooser([&](QWidget*, const QString&, const QString&) { return target; });
+    auto save = [&] { log->findChild<QAbstractButton*>("btnSave")->click(); };
+
+    // Over a file that is there: asked; No keeps it.
+    target = dir.filePath("kept.txt");
+    QFile kept(target);
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("mine");
+    kept.close();
+    rig.boxes.answers = {false};
+    save();
+    QVERIFY(rig.boxes.boxes.back().question);
+    QCOMPARE(readAll(target), QStringLiteral("mine"));
+    rig.boxes.answers = {true};
+    save();
+    QVERIFY(readAll(target).startsWith("Zpráva pro podporu RC Kolvex"));
+
+    // A read-only folder: an error box, and neither the file nor a temporary one is left.
+    QDir(dir.path()).mkdir("locked");
+    const QString locked = dir.filePath("locked");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    target = locked + "/report.txt";
+    const std::size_t before = rig.boxes.boxes.size();
+    save();
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty() &&
+        rig.boxes.boxes.size() == before + 1) {
+        QCOMPARE(rig.boxes.boxes.back().kind, BoxKind::Error);
+    } else {
+        QVERIFY2(geteuid() == 0, "the report went into a read-only folder"); // root writes anyway
+    }
+}
+
+void WireLogTest::aFloodOfGarbageStaysWithinTheBound() {
+    WindowRig rig;
+    QVERIFY(rig.start());
+    WireRecorder& recorder = rig.window->wireRecorder();
+    TWireLogForm* log = openLog(recorder, rig);
+    // A million bytes of noise, as a module gone mad would send them, recorded from another thread
+    // while the window follows.
+    std::string noise(65536, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 167 + 13) & 0xFF);
+    std::thread link([&] {
+        recorder.begin("Přehrání firmware");
+        for (int k = 0; k < 80; ++k)
+            recorder.record(TraceDirection::Received, noise);
+        recorder.finish(25, "ERROR#25");
+    });
+    link.join();
+    QVERIFY(recorder.storedBytes() <= WireRecorder::defaultMaxBytes);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return operations(log)->currentItem() && operations(log)->currentItem()->text(3) == "ERROR#25";
+        },
+        10000));
+    const auto entry = recorder.entry(log->selectedId());
+    QVERIFY(entry);
+    QVERIFY(entry->firstLine > 0); // the oldest noise went
+    QVERIFY(entry->omittedBytes > 0);
+    const QString shown = log->shownLines();
+    QVERIFY(shown.size() < 20 * 1024 * 1024);
+    // Nothing raw: NUL, CR, LF and 0xFF are all escaped.
+    QVERIFY(!shown.contains(QChar(0)));
+    QVERIFY(!shown.contains(QChar(0xFF)));
+    QVERIFY(shown.contains("\\x00"));
+    QVERIFY(shown.contains("\\xFF"));
+}
+
+QTEST_MAIN(WireLogTest)
+#include "wirelog_qtest.moc"
