@@ -11,15 +11,22 @@
 #include "service/ServiceOperations.h"
 
 #include "BenchSupport.h"
+#include "cli/Cli.h"
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace kolvex;
@@ -121,6 +128,22 @@ Run runOnce(Clock& clock, const Operation& operation, Generation generation, con
     return run;
 }
 
+// `kolvex firmware upload` of the 32 KiB image, as a user runs it: converter search, the warning
+// answered by --yes, the upload and its progress bar (drawn as on a terminal).
+Run runCliUpload(Clock& clock, const std::string& file) {
+    std::ostringstream out, err;
+    Run run;
+    const double cpuBefore = bench::cpuMs();
+    const auto start = clock.now();
+    const int status =
+        runKolvex({"firmware", "upload", file, "--yes", "--demo"}, out, err, &clock, nullptr, true);
+    run.ms = std::chrono::duration<double, std::milli>(clock.now() - start).count();
+    run.cpuMs = bench::cpuMs() - cpuBefore;
+    run.code = status == 0 ? 7 : 0;
+    if (status != 0) std::fprintf(stderr, "kolvex firmware upload: %s\n", err.str().c_str());
+    return run;
+}
+
 const char* label(Generation generation) {
     return generation == Generation::V30 ? "v3.0" : generation == Generation::V40 ? "v4.0" : "v5.0";
 }
@@ -130,6 +153,9 @@ const char* label(Generation generation) {
 int main(int argc, char** argv) {
     // Short operations run several times on the real clock; the table shows the median.
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    // Only the rows whose name holds this text ("kolvex", "presets write").
+    const std::string only = argc > 2 ? argv[2] : "";
+    const auto chosen = [&only](const std::string& name) { return name.find(only) != std::string::npos; };
     const Inputs inputs[3] = {inputsFor(Generation::V30), inputsFor(Generation::V40),
                               inputsFor(Generation::V50)};
 
@@ -139,6 +165,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     int missed = 0; // rows beyond the targets: within 2 % of the protocol's time, below 2 % CPU
     for (const Operation& operation : operations()) {
+        if (!chosen(operation.name)) continue;
         VirtualClock v40Clock;
         const Run v40 = runOnce(v40Clock, operation, Generation::V40, inputs[1]);
         for (const Generation g : {Generation::V40, Generation::V30, Generation::V50}) {
@@ -175,7 +202,28 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("\nTargets (ratio at most 1.02, CPU below 2 %%): %s\n",
-                missed == 0 ? "met by every row" : (std::to_string(missed) + " rows miss them").c_str());
+    if (chosen("kolvex firmware upload 32 KiB")) {
+        const FirmwareImage image = firmware32k();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("kolvex-bench-" + std::to_string(::getpid()) + ".bin"))
+                .string();
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.bytes().data()),
+                   static_cast<std::streamsize>(image.size()));
+        VirtualClock virtualClock;
+        const Run timeline = runCliUpload(virtualClock, file);
+        SystemClock systemClock;
+        const Run wall = runCliUpload(systemClock, file);
+        std::filesystem::remove(file);
+        const double cpu = 100.0 * wall.cpuMs / wall.ms;
+        // The command line's own target: within 1 % of the protocol's time at under 1 % CPU.
+        if (wall.ms / timeline.ms > 1.01 || cpu >= 1.0) ++missed;
+        std::printf("| kolvex firmware upload 32 KiB (progress bar) | %.1f | %.1f | %.4f | %.2f |\n", wall.ms,
+                    timeline.ms, wall.ms / timeline.ms, cpu);
+        if (timeline.code != 7 || wall.code != 7) ++failures;
+    }
+    std::printf(
+        "\nTargets (ratio at most 1.02, CPU below 2 %%; the command line's upload 1.01 and 1 %%): %s\n",
+        missed == 0 ? "met by every row" : (std::to_string(missed) + " rows miss them").c_str());
     return failures == 0 ? 0 : 1;
 }

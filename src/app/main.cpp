@@ -2,6 +2,7 @@
 #include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/Screenshots.h"
+#include "app/ui/SoakRun.h"
 #include "emulator/DemoWorld.h"
 #include "language/Language.h"
 #include "link/Clock.h"
@@ -88,10 +89,27 @@ int main(int argc, char* argv[]) {
         driver = ownDriver.get();
     }
 
+    // scripts/soak's hook (see SoakRun.h): the demo window drives its own operations.
+    std::optional<SoakSettings> soak;
+    if (demo) {
+        std::string soakError;
+        soak = soakSettingsFromEnvironment(soakError);
+        if (!soakError.empty()) {
+            std::fprintf(stderr, "kolvex-konfigurator: %s\n", soakError.c_str());
+            return usageError;
+        }
+    }
+    SoakPrompter soakBoxes;
     SilentBoxes silent;
     MainFormOptions windowOptions{options.parameters};
     if (!options.screenshotsDir.isEmpty()) windowOptions.boxes = &silent;
+    if (soak) windowOptions.boxes = &soakBoxes;
     TMainForm window(*driver, clock, windowOptions);
+    std::unique_ptr<SoakRun> soakRun;
+    if (soak) {
+        soakRun = std::make_unique<SoakRun>(window, *demo, clock, soakBoxes, *soak, stdout);
+        QTimer::singleShot(0, &app, [&] { QApplication::exit(soakRun->run()); });
+    }
     if (demo) {
         window.setDemoConverter(&demo->converter());
         window.setDemoFaults(options.demoFaults);

@@ -5,6 +5,8 @@
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
 #include "cli/PresetCommands.h"
+#include "cli/ServiceCommands.h"
+#include "image/ConfigurationLayout.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
 #include "settings/FileAccess.h"
@@ -60,6 +62,37 @@ int runFind(CliSession& session) {
     return session.finish(false, found ? 0 : exitUnavailable);
 }
 
+bool isVersionNumber(const std::string& text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text.size() == 3 && digit(text[0]) && text[1] == '.' && digit(text[2]);
+}
+
+// For a module whose hardware no page supports, or whose versions are no version numbers: which
+// operations will refuse it. Empty for any other module.
+std::string refusingOperations(const IdentifyOutcome& identity) {
+    const std::string hw = escapeBytes(identity.hwVersion);
+    const auto generation = generationFromHardware(identity.hwVersion);
+    if (!generation)
+        return "no page of this program supports RC Kolvex hardware \"" + hw +
+               "\": config read and write, presets read and write, eeprom read and write and firmware "
+               "upload refuse it (ERROR#30)";
+    if (isVersionNumber(identity.fwVersion)) return {};
+    std::string text = "the firmware version \"" + escapeBytes(identity.fwVersion) +
+                       "\" is no version number; it was compared character by character, so ";
+    const std::string_view readable = generationProtocol(*generation).minimumReadFirmware;
+    if (identity.result == 2)
+        return text + "every operation but " +
+               (generation == Generation::V40 ? std::string("firmware upload") : std::string("identify")) +
+               " refuses it (ERROR#34)" +
+               (generation == Generation::V40 ? "" : "; firmware upload refuses it too (ERROR#30)");
+    if (!readable.empty() && compareVersions(identity.fwVersion, std::string(readable)) < 0)
+        return text + "it counts as firmware below " + std::string(readable) +
+               ": config read, presets read, eeprom read and --verify refuse it (ERROR#31), and config write "
+               "takes only the keys of the short frame";
+    return text + "it counts as supported firmware: no operation refuses it" +
+           (generation == Generation::V40 ? "" : " but firmware upload (ERROR#30)");
+}
+
 int runIdentify(CliSession& session) {
     CliReport& report = session.report();
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
@@ -76,6 +109,9 @@ int runIdentify(CliSession& session) {
     report.data("firmware", q(fw));
     report.data("calibrationRestricted", identity.calibrationRestricted);
     if (identity.inCommMode) report.text() << "hardware: " << hw << "\nfirmware: " << fw << "\n";
+    if (identity.inCommMode)
+        if (const std::string refusing = refusingOperations(identity); !refusing.empty())
+            report.note(refusing);
     report.resultCode(outcome.resultCode);
     report.message(cliResultMessage(outcome));
     session.operationFinished(outcome);
@@ -87,7 +123,7 @@ int runIdentify(CliSession& session) {
 // and the status is theirs.
 int runReport(CliSession& session) {
     CliReport& report = session.report();
-    const std::string& given = session.options().presetOut;
+    const std::string& given = session.options().out;
     const QString path = given.empty() ? QString::fromStdString(supportReportFileName(wallClockMs()))
                                        : QString::fromStdString(given);
     // Where it cannot go is said before the module is touched.
@@ -136,12 +172,13 @@ int runReport(CliSession& session) {
 } // namespace
 
 int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Clock* clock,
-              std::istream* terminal) {
+              std::istream* terminal, bool errorIsTerminal) {
     const CliParse parse = parseCliOptions(args);
     // --json holds for a usage error too, as far as it can be told.
     const bool json = parse.error.empty() ? parse.options.json
                                           : std::find(args.begin(), args.end(), "--json") != args.end();
     CliReport report(out, err, json);
+    report.setErrorIsTerminal(errorIsTerminal);
     if (!parse.error.empty()) {
         report.error(parse.error);
         report.terminal() << "kolvex --help shows the usage.\n";
@@ -149,19 +186,25 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     const CliOptions& options = parse.options;
     if (options.help) {
-        out << cliUsage();
-        out.flush();
-        return out.fail() ? exitOutputFailed : 0;
+        report.text() << cliUsage();
+        report.data("usage", q(cliUsage()));
+        return report.finish(0);
     }
     if (options.version) {
-        out << cliVersion();
-        out.flush();
-        return out.fail() ? exitOutputFailed : 0;
+        report.text() << cliVersion();
+        std::string version = cliVersion();
+        version.pop_back(); // the line end
+        report.data("version", q(version));
+        return report.finish(0);
     }
     if (options.command == std::vector<std::string>{"config", "keys"})
         return report.finish(runConfigKeys(options, report));
     if (options.command[0] == "presets")
         return report.finish(runPresetsCommand(options, report, clock, terminal));
+    if (options.command[0] == "eeprom")
+        return report.finish(runEepromCommand(options, report, clock, terminal));
+    if (options.command[0] == "firmware")
+        return report.finish(runFirmwareCommand(options, report, clock, terminal));
 
     // Values for config write are checked before anything is opened.
     ConfigWriteRequest request;

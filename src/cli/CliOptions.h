@@ -14,6 +14,7 @@ inline constexpr int exitVerifyMismatch = 65;     // a read-back differs from wh
 inline constexpr int exitQuestionUnanswered = 66; // a question came up without a terminal and without --yes
 inline constexpr int exitUnavailable = 69;        // no usable converter or driver library
 inline constexpr int exitOutputFailed = 74;       // standard output or the module state could not be written
+inline constexpr int exitInterrupted = 130;       // Ctrl-C broke a firmware upload off
 
 struct CliOptions {
     std::vector<std::string> command; // "find", "identify", "config read", ...
@@ -26,7 +27,8 @@ struct CliOptions {
     std::string settingsFile;
     std::vector<std::string> sets;     // Key=Value
     std::string presetFile;            // presets write / show
-    std::string presetOut;             // --out of presets read and report
+    std::string file;                  // eeprom write, firmware info / upload
+    std::string out;                   // presets read --out, eeprom read --out
     std::optional<std::string> effect; // presets write --effect
     bool verify = false;               // read back after a write and compare
     bool trace = false;

@@ -22,13 +22,13 @@ CliReport::CliReport(std::ostream& out, std::ostream& err, bool json)
     , json_(json) {}
 
 void CliReport::message(const std::string& text) {
-    err_ << withPlainLineBreaks(text) << "\n";
-    message_ = text;
+    message_ = withPlainLineBreaks(text);
+    err_ << message_ << "\n";
 }
 
 void CliReport::error(const std::string& text) {
-    err_ << "kolvex: " << text << "\n";
-    message_ = text;
+    message_ = withPlainLineBreaks(text);
+    err_ << "kolvex: " << message_ << "\n";
 }
 
 void CliReport::note(const std::string& text) {
@@ -36,18 +36,25 @@ void CliReport::note(const std::string& text) {
     notes_.push_back(text);
 }
 
+void CliReport::box(const std::string& label, const std::string& text) {
+    const std::string line = label + ": " + withPlainLineBreaks(text);
+    err_ << "kolvex: " << line << "\n";
+    notes_.push_back(line);
+}
+
 int CliReport::finish(int status) {
     if (json_) {
         QJsonObject object = data_;
         object["status"] = status;
-        if (resultCode_) object["resultCode"] = *resultCode_;
+        if (resultCode_)
+            object["resultCode"] = *resultCode_;
+        else if (operationRan_)
+            object["resultCode"] = QJsonValue(QJsonValue::Null);
         object["message"] = q(message_);
-        if (!notes_.empty()) {
-            QJsonArray notes;
-            for (const auto& note : notes_)
-                notes.append(q(note));
-            object["notes"] = notes;
-        }
+        QJsonArray notes;
+        for (const auto& note : notes_)
+            notes.append(q(withPlainLineBreaks(note)));
+        object["notes"] = notes;
         out_ << QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
     }
     out_.flush();

@@ -1,12 +1,15 @@
 #include "cli/CliSession.h"
 
 #include "cli/Cli.h"
+#include "cli/WriteVerify.h"
+#include "link/D2xxDriver.h"
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
 #include "link/WireLogFormat.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace kolvex {
 
@@ -28,18 +31,33 @@ const char* kindLabel(BoxKind kind) {
     return "";
 }
 
-bool isYes(const std::string& answer) {
-    const auto first = answer.find_first_not_of(" \t");
-    if (first == std::string::npos) return false;
-    const char c = answer[first];
-    return c == 'a' || c == 'A' || c == 'y' || c == 'Y';
+// A typed answer: Yes, No, or nullopt for something else. Enter alone takes the default, No.
+std::optional<bool> typedAnswer(std::string answer) {
+    std::string word;
+    for (char c : answer) {
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (word.empty() || word == "n" || word == "ne" || word == "no") return false;
+    if (word == "a" || word == "ano" || word == "y" || word == "yes") return true;
+    return std::nullopt;
+}
+
+// The library the D2XX driver looked for, named in the missing-library notice.
+std::string libraryMissingText() {
+    std::string text = withPlainLineBreaks(libraryMissingNotice);
+    const std::string windowsName = "FTD2XX.DLL";
+    if (const auto at = text.find(windowsName); at != std::string::npos)
+        text.replace(at, windowsName.size(), D2xxDriver::resolveLibraryPath({}));
+    return text;
 }
 
 } // namespace
 
-std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
-    const auto generation =
-        outcome.identity ? generationFromHardware(outcome.identity->hwVersion) : std::nullopt;
+std::string cliResultMessage(const ModuleOperationOutcome& outcome, std::optional<Generation> page) {
+    const auto generation = page               ? page
+                            : outcome.identity ? generationFromHardware(outcome.identity->hwVersion)
+                                               : std::nullopt;
     std::string text = resultMessage(outcome.resultCode, generation).text;
     if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
     if (outcome.writeUnconfirmed) text += unconfirmedWriteText();
@@ -47,9 +65,31 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome) {
     return text;
 }
 
+int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal,
+                    std::uint8_t successCode, std::optional<Generation> page) {
+    CliReport& report = session.report();
+    const bool identified = outcome.identity && outcome.identity->inCommMode;
+    if (outcome.resultCode == requestRefusedCode) {
+        // An unanswered question has said so already.
+        if (!session.prompter().questionUnanswered()) report.error(refusal);
+        return session.finish(identified, exitUsage);
+    }
+    if (outcome.resultCode == verifyMismatchCode) {
+        ModuleOperationOutcome written = outcome;
+        written.resultCode = successCode;
+        report.resultCode(successCode);
+        report.message(cliResultMessage(written, page));
+        report.error(refusal);
+        return session.finish(identified, exitVerifyMismatch);
+    }
+    report.resultCode(outcome.resultCode);
+    report.message(cliResultMessage(outcome, page));
+    return session.finish(identified, cliExitStatus(outcome.resultCode));
+}
+
 void StreamPrompter::showMessage(BoxKind kind, const std::string& text) {
     if (kind == BoxKind::Error) ++errorsShown_;
-    report_.note(std::string(kindLabel(kind)) + ": " + text);
+    report_.box(kindLabel(kind), text);
 }
 
 bool StreamPrompter::askYesNo(BoxKind kind, const std::string& text) {
@@ -60,9 +100,17 @@ bool StreamPrompter::askYesNo(BoxKind kind, const std::string& text) {
         return true;
     }
     if (terminal_) {
-        err << "[a = Ano / n = Ne]: " << std::flush;
-        std::string answer;
-        return std::getline(*terminal_, answer) && isYes(answer);
+        // Asked again until the answer is one of the two; Enter alone and the end of input are "Ne".
+        for (;;) {
+            err << "Ano / Ne [a/N]: " << std::flush;
+            std::string answer;
+            if (!std::getline(*terminal_, answer)) {
+                err << "\n";
+                return false;
+            }
+            if (const auto yes = typedAnswer(answer)) return *yes;
+            err << "Odpovězte a (Ano) nebo n (Ne).\n";
+        }
     }
     unanswered_ = true;
     report_.error("this question needs an answer: run the command on a terminal or give --yes");
@@ -110,7 +158,7 @@ bool CliSession::findConverter() {
     case ConverterState::Ready:
         return true;
     case ConverterState::LibraryMissing:
-        report_.error(withPlainLineBreaks(libraryMissingNotice));
+        report_.error(libraryMissingText());
         return false;
     case ConverterState::None:
         if (const std::string hint = converterOpenHint(*driver_);
@@ -131,6 +179,7 @@ bool CliSession::findConverter() {
 }
 
 OperationContext CliSession::context() {
+    report_.operationRan();
     std::string command;
     for (const std::string& word : options_.command)
         command += (command.empty() ? "" : " ") + word;

@@ -16,10 +16,20 @@
 
 namespace kolvex {
 
-// The closing message of an operation as the command line shows it: code 30 names the generations
-// this program supports where no page chooses one, and a write whose answer was lost says that the
-// module may hold the data.
-std::string cliResultMessage(const ModuleOperationOutcome& outcome);
+// The closing message of an operation as the command line shows it: code 30 names the generation
+// the command was for (page: an EEPROM dump's), else the module's, else those this program supports;
+// a write whose answer was lost says that the module may hold the data.
+std::string cliResultMessage(const ModuleOperationOutcome& outcome,
+                             std::optional<Generation> page = std::nullopt);
+
+class CliSession;
+
+// Ends a command around one module operation: a request the command refused after the
+// identification (requestRefusedCode) exits 64 with refusal as the message; a write the module
+// confirmed but that reads back otherwise (verifyMismatchCode) carries successCode and exits 65; any
+// other code is the operation's closing message and its exit status.
+int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal,
+                    std::uint8_t successCode, std::optional<Generation> page = std::nullopt);
 
 // Boxes raised midway print on standard error and go into the report. A question is answered "Ano"
 // with --yes, asked on the terminal where there is one, and otherwise answered "Ne" and remembered,

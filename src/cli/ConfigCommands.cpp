@@ -21,7 +21,8 @@ namespace kolvex {
 namespace {
 
 // Kept by the operation body when the values do not fit the identified module.
-constexpr std::uint8_t valuesRefused = 255;
+constexpr std::uint8_t valuesRefused = requestRefusedCode;
+constexpr std::uint8_t configurationWritten = 2;
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -201,18 +202,6 @@ void noteUnmatchedBytes(CliReport& report, const ConfigValues& values,
     }
 }
 
-int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal) {
-    const bool identified = outcome.identity && outcome.identity->inCommMode;
-    if (outcome.resultCode == valuesRefused || outcome.resultCode == verifyMismatchCode) {
-        session.report().error(refusal);
-        return session.finish(identified,
-                              outcome.resultCode == verifyMismatchCode ? exitVerifyMismatch : exitUsage);
-    }
-    session.report().resultCode(outcome.resultCode);
-    session.report().message(cliResultMessage(outcome));
-    return session.finish(identified, cliExitStatus(outcome.resultCode));
-}
-
 // A v3.0 module with firmware below 5.0 cannot be read and takes the short frame: every key that frame
 // carries must be given, and keys it does not carry are refused, so that nothing is filled in.
 bool shortFrameValues(const ConfigWriteRequest& request, const IdentifyOutcome& identity,
@@ -349,7 +338,7 @@ int runConfigRead(CliSession& session) {
         printConfiguration(session.report(), *values);
         noteUnmatchedBytes(session.report(), *values, image);
     }
-    return finishOperation(session, outcome, {});
+    return finishOperation(session, outcome, {}, 1);
 }
 
 int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
@@ -363,6 +352,10 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
             const auto generation = generationFromHardware(identity.hwVersion);
             if (!generation) return 30;
             if (!fitsGeneration(request.values, *generation, refusal)) return valuesRefused;
+            if (session.options().verify) {
+                refusal = readBackRefusal(identity, *generation);
+                if (!refusal.empty()) return valuesRefused;
+            }
 
             ConfigValues values;
             if (usesShortFrame(*generation, identity)) {
@@ -381,11 +374,11 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
                 return valuesRefused;
             }
             const std::uint8_t code = writeConfiguration(link, identity, values);
-            if (code != 2 || !session.options().verify) return code;
+            if (code != configurationWritten || !session.options().verify) return code;
             refusal = verifyWrite(link, identity, *generation, sentConfiguration(values, identity));
             return refusal.empty() ? code : verifyMismatchCode;
         });
-    return finishOperation(session, outcome, refusal);
+    return finishOperation(session, outcome, refusal, configurationWritten);
 }
 
 int runConfigKeys(const CliOptions& options, CliReport& report) {

@@ -1,10 +1,12 @@
 #include "cli/PresetCommands.h"
 
 #include "cli/Cli.h"
+#include "cli/CliFiles.h"
 #include "cli/CliReport.h"
 #include "cli/CliSession.h"
 #include "cli/ConfigCommands.h"
 #include "cli/WriteVerify.h"
+#include "link/MessageText.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 #include "presets/PresetFile.h"
@@ -27,9 +29,42 @@ namespace kolvex {
 
 namespace {
 
-// Kept by an operation body that refused the request after the module was identified.
-constexpr std::uint8_t requestRefused = 255;
+constexpr std::uint8_t requestRefused = requestRefusedCode;
 constexpr std::uint8_t verifyMismatch = verifyMismatchCode;
+
+// Effect names match with every run of blanks taken as one.
+std::string collapsedBlanks(std::string_view name) {
+    std::string text;
+    for (char c : name)
+        if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+    return text;
+}
+
+bool sameEffect(std::string_view listed, std::string_view given) {
+    return collapsedBlanks(listed) == collapsedBlanks(given);
+}
+
+// The effects of one generation, a line each, for the refusal of an unknown one.
+std::string effectList(Generation g) {
+    std::string text;
+    for (const PresetEffect& effect : presetLayout(g).effects)
+        if (effect.kind != EffectKind::Separator) text += "\n  " + std::string(effect.name);
+    return text;
+}
+
+// The key as the Presets section spells it, matched without regard to case; empty when none.
+std::string presetsKey(std::string_view key) {
+    const auto lower = [](std::string_view text) {
+        std::string result(text);
+        for (char& c : result)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return result;
+    };
+    for (std::string_view known : {"TimeAxe", "OnOff", "PWM", "PWM_Min", "PWM_Max"})
+        if (lower(known) == lower(key)) return std::string(known);
+    if (key.size() > 3 && lower(key.substr(0, 3)) == "chb") return "ChB" + std::string(key.substr(3));
+    return {};
+}
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -65,6 +100,10 @@ std::optional<PresetFileData> readPresetFileForCli(const std::string& path, std:
     const QFileInfo info(qpath);
     if (!info.exists()) {
         error = fileNotFoundText(qpath);
+        return std::nullopt;
+    }
+    if (info.isDir()) {
+        error = path + " is a folder; give a preset file (.r30, .r40 or .r50)";
         return std::nullopt;
     }
     if (info.isFile() && info.size() > presetFileSizeLimit) {
@@ -144,19 +183,6 @@ void reportGrid(CliReport& report, const PresetGrid& grid, bool withLimits) {
         report.data(it.key(), it.value());
 }
 
-// Our refusal, or the operation's closing message with its result code.
-int finishPresets(CliSession& session, const ModuleOperationOutcome& outcome, const std::string& refusal) {
-    const bool identified = outcome.identity && outcome.identity->inCommMode;
-    if (outcome.resultCode == requestRefused || outcome.resultCode == verifyMismatch) {
-        if (!refusal.empty()) session.report().error(refusal);
-        return session.finish(identified,
-                              outcome.resultCode == verifyMismatch ? exitVerifyMismatch : exitUsage);
-    }
-    session.report().resultCode(outcome.resultCode);
-    session.report().message(cliResultMessage(outcome));
-    return session.finish(identified, cliExitStatus(outcome.resultCode));
-}
-
 // ---- presets show ----
 
 int runShow(const CliOptions& options, CliReport& report) {
@@ -184,9 +210,9 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
         return exitUsage;
     }
     // A folder cannot take the file; said before the module is touched.
-    const QString out = QString::fromStdString(options.presetOut);
-    if (!out.isEmpty() && (out.endsWith(QLatin1Char('/')) || QFileInfo(out).isDir())) {
-        report.error("--out " + options.presetOut + " is a folder; give the preset file's name");
+    const QString out = QString::fromStdString(options.out);
+    if (namesFolder(options.out)) {
+        report.error("--out " + options.out + " is a folder; give the preset file's name");
         return session.finish(false, exitUsage);
     }
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
@@ -202,21 +228,19 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
             return code;
         });
     if (grid) reportGrid(report, *grid, true);
-    const int status = finishPresets(session, outcome, {});
+    const int status = finishOperation(session, outcome, {}, presetsReadCode);
     if (!grid || out.isEmpty() || status != 0) return status;
 
     // A name that ends in another generation's extension is refused, not extended.
-    for (Generation other : allGenerations) {
-        if (other != grid->generation() && out.endsWith(q(presetLayout(other).fileExtension))) {
-            report.error(options.presetOut + " is a " + versionText(other) +
-                         " preset file name, the module is " + versionText(grid->generation()) +
-                         "; nothing was saved");
-            return exitUsage;
-        }
+    const auto extension = [](Generation g) { return std::string(presetLayout(g).fileExtension); };
+    if (const auto named = generationOfName(options.out, extension); named && *named != grid->generation()) {
+        report.error(options.out + " is a " + versionText(*named) + " preset file name, the module is " +
+                     versionText(grid->generation()) + "; nothing was saved");
+        return exitUsage;
     }
     // The file of the module's generation: its extension is added unless the name holds it. Only
     // now is the name known that the overwrite question must be about.
-    const QString path = presetFileName(out, grid->generation());
+    const QString path = QString::fromStdString(completedName(options.out, extension(grid->generation())));
     if (QFileInfo::exists(path) && !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(path))) {
         if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
         report.error(path.toStdString() + " was left as it is; nothing was saved");
@@ -239,6 +263,27 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
 
 // ---- presets write ----
 
+// The page's checks speak in boxes: a box that stops the write, or a question answered No, becomes
+// the refusal's message; questions are asked as every other one.
+class RefusalPrompter final : public Prompter {
+public:
+    explicit RefusalPrompter(StreamPrompter& questions)
+        : questions_(questions) {}
+    void showMessage(BoxKind, const std::string& text) override {
+        said_ = withPlainLineBreaks(text) + " Nothing was written.";
+    }
+    bool askYesNo(BoxKind kind, const std::string& text) override {
+        const bool yes = questions_.askYesNo(kind, text);
+        if (!yes) said_ = "the question was answered Ne, nothing was written: " + withPlainLineBreaks(text);
+        return yes;
+    }
+    std::string refusal() const { return said_.empty() ? std::string("nothing was written") : said_; }
+
+private:
+    StreamPrompter& questions_;
+    std::string said_;
+};
+
 struct PresetWriteRequest {
     std::optional<PresetFileData> file;
     std::optional<std::string> effect;
@@ -254,24 +299,8 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
             return false;
         }
     }
-    if (options.effect) {
-        bool known = false;
-        std::vector<std::string> names; // every generation's, in list order, once each
-        for (Generation g : allGenerations)
-            for (const PresetEffect& effect : presetLayout(g).effects) {
-                if (effect.kind == EffectKind::Separator) continue;
-                known = known || effect.name == *options.effect;
-                const std::string name(effect.name);
-                if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-            }
-        if (!known) {
-            error = "unknown effect \"" + *options.effect + "\"; the effects are:";
-            for (const auto& name : names)
-                error += "\n  " + name;
-            return false;
-        }
-        request.effect = options.effect;
-    }
+    // The effect is looked up once the module's generation is known.
+    request.effect = options.effect;
     const std::map<std::string, std::optional<int> PresetWriteRequest::*> fields{
         {"TimeAxe", &PresetWriteRequest::timeAxe},
         {"OnOff", &PresetWriteRequest::onOff},
@@ -284,7 +313,8 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
             error = "--set expects Key=Value, not \"" + pair + "\"";
             return false;
         }
-        const std::string key = pair.substr(0, eq);
+        const std::string given = pair.substr(0, eq);
+        const std::string key = presetsKey(given);
         int value = 0;
         if (!parseInt(std::string_view(pair).substr(eq + 1), value)) {
             error = "the value of " + key + " must be a whole number, not \"" + pair.substr(eq + 1) + "\"";
@@ -300,8 +330,8 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
         } else if (const auto field = fields.find(key); field != fields.end()) {
             request.*(field->second) = value;
         } else {
-            error =
-                "unknown Presets key " + key + "; known keys: ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max";
+            error = "unknown Presets key " + given +
+                    "; known keys: ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max";
             return false;
         }
     }
@@ -320,7 +350,8 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
     if (request.file) {
         if (request.file->generation != g) {
             error = terminalText(fileWrongVersionText(QString::fromStdString(request.file->path))) +
-                    " (the module is " + versionText(g) + ")";
+                    " (the file holds " + versionText(request.file->generation) + " presets, the module is " +
+                    versionText(g) + ")";
             return false;
         }
         applyPresetFile(request.file->bytes, grid);
@@ -328,10 +359,12 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
     if (request.effect) {
         int index = -1;
         for (std::size_t i = 0; i < layout.effects.size(); ++i)
-            if (layout.effects[i].name == *request.effect && layout.effects[i].kind != EffectKind::Separator)
+            if (sameEffect(layout.effects[i].name, *request.effect) &&
+                layout.effects[i].kind != EffectKind::Separator)
                 index = static_cast<int>(i);
         if (index < 0) {
-            error = "the effect \"" + *request.effect + "\" is not one of " + versionText(g);
+            error = "unknown effect \"" + *request.effect + "\"; the effects of " + versionText(g) +
+                    " are:" + effectList(g);
             return false;
         }
         std::mt19937 rng(static_cast<std::mt19937::result_type>(
@@ -347,20 +380,24 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
         grid.setCell(k, set);
     }
     // Values the user gives are taken as given or refused, never moved to fit.
-    const auto outside = [&](const char* key, int value, int low, int high, int step) {
+    const auto outside = [&](const char* key, int value, int low, int high, int step, const char* unit) {
         if (value >= low && value <= high && (value - low) % step == 0) return false;
-        error = "the value " + std::to_string(value) + " of " + key + " is outside its range " +
-                range(low, high, step) + " on " + versionText(g);
+        if (value >= low && value <= high)
+            error = "the value " + std::to_string(value) + " of " + key + " is not on the " +
+                    std::to_string(step) + unit + " step (" + range(low, high, step) + ")";
+        else
+            error = "the value " + std::to_string(value) + " of " + key + " is outside its range " +
+                    range(low, high, step) + " on " + versionText(g);
         return true;
     };
     if (request.timeAxe) {
         if (outside("TimeAxe", *request.timeAxe, layout.timeAxeMinimum, layout.timeAxeMaximum,
-                    layout.timeAxeStep))
+                    layout.timeAxeStep, " ms"))
             return false;
         grid.setTimeAxe(*request.timeAxe);
     }
     if (request.onOff) {
-        if (outside("OnOff", *request.onOff, 0, static_cast<int>(layout.onOffItems.size()) - 1, 1))
+        if (outside("OnOff", *request.onOff, 0, static_cast<int>(layout.onOffItems.size()) - 1, 1, ""))
             return false;
         grid.setOnOff(*request.onOff);
     }
@@ -372,13 +409,13 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
         return true;
     }
     if (request.pwm) {
-        if (outside("PWM", *request.pwm, 0, static_cast<int>(pwmItems().size()) - 1, 1)) return false;
+        if (outside("PWM", *request.pwm, 0, static_cast<int>(pwmItems().size()) - 1, 1, "")) return false;
         grid.setPwm(*request.pwm);
     }
     const int minimum = request.pwmMin.value_or(grid.pwmMin());
     const int maximum = request.pwmMax.value_or(grid.pwmMax());
-    if (outside("PWM_Min", minimum, pwmMinimumLimit, pwmMinimumTop, pwmStep) ||
-        outside("PWM_Max", maximum, pwmMaximumBottom, pwmMaximumLimit, pwmStep))
+    if (outside("PWM_Min", minimum, pwmMinimumLimit, pwmMinimumTop, pwmStep, " %") ||
+        outside("PWM_Max", maximum, pwmMaximumBottom, pwmMaximumLimit, pwmStep, " %"))
         return false;
     if (minimum + pwmStep > maximum) {
         error = "PWM_Min " + std::to_string(minimum) + " must stay at least 10 below PWM_Max " +
@@ -426,6 +463,10 @@ int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::is
         context, 24, std::nullopt, [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
             const auto generation = generationFromHardware(identity.hwVersion);
             if (!generation) return 30;
+            if (session.options().verify) {
+                refusal = readBackRefusal(identity, *generation);
+                if (!refusal.empty()) return requestRefused;
+            }
             PresetGrid grid(*generation);
             // What the request does not give is the module's own.
             if (!requestIsWhole(request, *generation)) {
@@ -433,9 +474,10 @@ int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::is
                 if (code != presetsReadCode) return code;
             }
             if (!applyRequest(request, grid, refusal)) return requestRefused;
-            // The page's checks: their boxes print on standard error.
-            if (!checkPresetWrite(grid, session.prompter())) {
-                refusal = "nothing was written";
+            // The page's checks: the box that refuses is the refusal's message.
+            RefusalPrompter checks(session.prompter());
+            if (!checkPresetWrite(grid, checks)) {
+                refusal = checks.refusal();
                 return requestRefused;
             }
             const std::uint8_t code = writePresets(link, grid);
@@ -455,7 +497,7 @@ int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::is
         for (auto it = object.begin(); it != object.end(); ++it)
             report.data(it.key(), it.value());
     }
-    return finishPresets(session, outcome, refusal);
+    return finishOperation(session, outcome, refusal, presetsWrittenCode);
 }
 
 } // namespace

@@ -1,9 +1,18 @@
 #include "cli/WriteVerify.h"
 
+#include "image/ConfigurationLayout.h"
 #include "image/ImageRead.h"
 #include "link/Protocol.h"
 
 namespace kolvex {
+
+std::string readBackRefusal(const IdentifyOutcome& identity, Generation generation) {
+    const std::string_view minimum = generationProtocol(generation).minimumReadFirmware;
+    if (minimum.empty() || compareVersions(identity.fwVersion, std::string(minimum)) >= 0) return {};
+    return "--verify cannot be kept: RC Kolvex v" + std::string(hardwareVersion(generation)) +
+           " with firmware " + identity.fwVersion + " cannot be read back (firmware " + std::string(minimum) +
+           " or newer can); nothing was written";
+}
 
 std::string verifyWrite(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
                         const SentBytes& sent) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace kolvex {
 
@@ -14,7 +15,7 @@ enum class Takes { Nothing, Number, Moment, Script };
 struct FaultName {
     std::string_view name;
     Takes takes;
-    std::string_view meaning;
+    std::string_view meaning; // empty for another name of the fault before it with the same switch
     void (*apply)(ModuleFaults&, int number, std::string_view script);
 };
 
@@ -45,20 +46,23 @@ constexpr std::array<FaultName, 17> faultNames{{
      [](ModuleFaults& f, int, std::string_view) { f.versionError = true; }},
     {"crc-error", Takes::Nothing, "write frames get the checksum-error token",
      [](ModuleFaults& f, int, std::string_view) { f.crcError = true; }},
-    {"wrong-read-checksum", Takes::Nothing, "the READ reply carries a sum off by one",
+    {"wrong-read-checksum", Takes::Nothing, "",
      [](ModuleFaults& f, int, std::string_view) { f.wrongReadChecksum = true; }},
     {"nak-burst", Takes::Number, "firmware upload: the first good blocks are NAKed this many times",
      [](ModuleFaults& f, int n, std::string_view) { f.nakBurst = n; }},
-    {"nak-storm", Takes::Nothing, "firmware upload: every block is NAKed",
-     [](ModuleFaults& f, int, std::string_view) { f.nakBurst = stormNaks; }},
+    {"nak-storm", Takes::Nothing, "", [](ModuleFaults& f, int, std::string_view) { f.nakBurst = stormNaks; }},
     {"upload-silent-from", Takes::Number, "firmware upload: no answer from this block on",
      [](ModuleFaults& f, int n, std::string_view) { f.silentFromBlock = n; }},
-    {"eot-unanswered", Takes::Nothing, "firmware upload: the closing EOT gets no answer",
+    {"eot-unanswered", Takes::Nothing, "",
      [](ModuleFaults& f, int, std::string_view) { f.eotUnanswered = true; }},
     {"block-answers", Takes::Script,
      "firmware upload: answers to the blocks in order (A usual, N NAK, 0 NUL, ? garbage, F flood, - none)",
      [](ModuleFaults& f, int, std::string_view s) { f.blockAnswers = std::string(s); }},
 }};
+
+// Faults with two names: the name outside tools use, and the test switch's name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> aliases{
+    {{"badsum", "wrong-read-checksum"}, {"nakstorm", "nak-storm"}, {"noeot", "eot-unanswered"}}};
 
 constexpr std::string_view scriptLetters = "AN0?F-";
 constexpr int largestNumber = 1'000'000;
@@ -105,25 +109,30 @@ std::string applyFaultName(ModuleFaults& faults, std::string_view text) {
 }
 
 std::string faultNamesHelp() {
-    // Under the option that takes them: names indented, meanings in a column, long ones wrapped.
+    // Under the option that takes them: names indented, meanings in a column, long ones wrapped. A
+    // fault with two names is listed once, with its other name.
     constexpr std::size_t column = 28;
     constexpr std::size_t width = 100;
     std::string help;
     for (const FaultName& entry : faultNames) {
+        if (entry.meaning.empty()) continue;
         std::string line = "    " + std::string(entry.name);
         if (entry.takes == Takes::Number) line += "=N";
         if (entry.takes == Takes::Moment) line += "@MS";
         if (entry.takes == Takes::Script) line += "=LETTERS";
+        std::string meaning(entry.meaning);
+        for (const auto& [name, alias] : aliases)
+            if (name == entry.name) meaning += " (also " + std::string(alias) + ")";
         line.resize(std::max(line.size() + 2, column), ' ');
-        std::string_view meaning = entry.meaning;
-        while (line.size() + meaning.size() > width) {
-            const std::size_t cut = meaning.rfind(' ', width - line.size());
+        std::string_view rest = meaning;
+        while (line.size() + rest.size() > width) {
+            const std::size_t cut = rest.rfind(' ', width - line.size());
             if (cut == std::string_view::npos || cut == 0) break;
-            help += line + std::string(meaning.substr(0, cut)) + "\n";
+            help += line + std::string(rest.substr(0, cut)) + "\n";
             line.assign(column, ' ');
-            meaning.remove_prefix(cut + 1);
+            rest.remove_prefix(cut + 1);
         }
-        help += line + std::string(meaning) + "\n";
+        help += line + std::string(rest) + "\n";
     }
     return help;
 }

@@ -23,7 +23,10 @@ struct WriteTokens {
     std::string written;
 };
 
-WriteTokens tokensFor(const std::string& hw) {
+// The service write (addresses 1..47, "012F" after the generation pair) is answered alike on every
+// generation; the other writes with the generation's own tokens.
+WriteTokens tokensFor(const std::string& hw, const std::string& frame) {
+    if (frame.size() >= 6 && frame.compare(2, 4, "012F") == 0) return {"ERVER", "ERCRC", "OKWRT"};
     if (hw == "3.0") return {"ERV", "ERC", "OKW"};
     if (hw == "5.0") return {"#ERVER", "#ERCRC", "#OKWRT"};
     return {"ERVER", "ERCRC", "OKWRT"};
@@ -93,9 +96,22 @@ std::string VirtualModule::receive(std::uint8_t byte) {
     }
     std::string line;
     line.swap(line_);
+    if (frames_.size() >= 2 * framesKept)
+        frames_.erase(frames_.begin(), frames_.begin() + static_cast<std::ptrdiff_t>(framesKept));
     frames_.push_back(line);
     std::string answer = command(line);
     return faults_.silent ? std::string() : noisy(std::move(answer), line == ":");
+}
+
+void VirtualModule::restart() {
+    commMode_ = false;
+    expectFrame_ = false;
+    xmodem_ = false;
+    identifyRequests_ = 0;
+    line_.clear();
+    block_.clear();
+    cancelSeen_ = false;
+    naksLeft_ = 0;
 }
 
 // With the garbage fault every answer becomes noise of its length: no CR, ACK, NAK or NUL among it,
@@ -161,7 +177,7 @@ std::string VirtualModule::readReply() const {
 }
 
 std::string VirtualModule::writeFrame(const std::string& frame) {
-    const WriteTokens tokens = tokensFor(hw_);
+    const WriteTokens tokens = tokensFor(hw_, frame);
     std::vector<std::uint8_t> bytes;
     const bool wellFormed = decodeHex(frame, bytes) && bytes.size() >= 4 && bytes.size() == bytes[2] + 4u;
     const auto gen = generation();

@@ -61,7 +61,12 @@ public:
     void resetEeprom();
 
     bool inCommMode() const { return commMode_; }
-    // Every complete command or frame the module received, without its CR.
+    // The module loses power and starts again: out of communication and firmware mode, a half-received
+    // line forgotten; its EEPROM and firmware stay.
+    void restart();
+    // The complete commands and frames the module received, without their CR: the latest
+    // framesKept at least, since a demo session may run for hours.
+    static constexpr std::size_t framesKept = 1000;
     const std::vector<std::string>& receivedFrames() const { return frames_; }
     // The blocks stored by the last firmware upload, joined.
     const std::vector<std::uint8_t>& firmwareImage() const { return firmware_; }

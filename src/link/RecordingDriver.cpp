@@ -30,7 +30,6 @@ public:
         return inner_->read(buffer, count, got);
     }
     FtStatus getDriverVersion(std::uint32_t& version) override { return inner_->getDriverVersion(version); }
-    // Without it an unplugged converter would look present, and every call after it would raise a box.
     bool present() override { return inner_->present(); }
     FtStatus close() override {
         const FtStatus status = inner_->close();

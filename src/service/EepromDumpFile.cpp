@@ -59,13 +59,17 @@ DumpLoad loadEepromDump(const std::string& path) {
         result.error = noDataText(path);
         return result;
     }
-    if (file.size() != static_cast<qint64>(dumpFileSize)) {
+    if (file.size() < static_cast<qint64>(dumpRecordSize)) {
+        result.error = noDataText(path);
+        return result;
+    }
+    if (file.size() < static_cast<qint64>(dumpFileSize) || file.size() > dumpFileSizeLimit) {
         result.error =
             "Otevíraný soubor " + quoted(path) + " má " + std::to_string(file.size()) +
             " bajtů, soubor EEPROM má 768 bajtů (256 záznamů po 3 bajtech); data nebyla načtena !!!";
         return result;
     }
-    const QByteArray content = file.read(static_cast<qint64>(dumpFileSize) + 1);
+    const QByteArray content = file.read(static_cast<qint64>(dumpFileSize));
     if (content.size() != static_cast<qsizetype>(dumpFileSize)) {
         result.error = noDataText(path);
         return result;

@@ -3,6 +3,8 @@
 #include "link/Generation.h"
 #include "service/EepromTable.h"
 
+#include <QtGlobal>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@ namespace kolvex {
 // per address, no header. The extension alone names the generation.
 inline constexpr std::size_t dumpRecordSize = 3;
 inline constexpr std::size_t dumpFileSize = EepromTable::size * dumpRecordSize;
+// Far larger than any dump: refused before it is read.
+inline constexpr qint64 dumpFileSizeLimit = 64 * 1024;
 
 // ".e30", ".e40", ".e50" and the dialog filter "EEPROM data (*.e40)".
 std::string dumpExtension(Generation generation);
@@ -27,8 +31,9 @@ struct DumpLoad {
     std::string error;                // the message for the user otherwise
 };
 
-// Reads a dump whole or not at all: a file that cannot be opened or holds nothing, and a file of any
-// size but 768 bytes, is refused with a message naming it before anything is read.
+// Reads a dump whole or not at all: a file that cannot be opened or holds no record (0..2 bytes), one
+// shorter than 256 records and one far too large are refused with a message naming it before anything
+// is read. A longer file gives its first 256 records, as the window always read them.
 DumpLoad loadEepromDump(const std::string& path);
 
 // Replaces the file atomically: a failed save leaves what was there. Empty on success, else the

@@ -30,15 +30,43 @@ std::string FirmwareImage::version() const {
 FirmwareLoad loadFirmwareFile(const std::string& path) {
     FirmwareLoad result;
     const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
     QFile file(name);
-    if (!QFileInfo(name).isFile() || !file.open(QIODevice::ReadOnly)) return result;
+    if (!info.exists()) {
+        result.problem = "does not exist";
+        return result;
+    }
+    if (info.isDir()) {
+        result.problem = "is a folder";
+        return result;
+    }
+    if (!info.isFile()) {
+        result.problem = "is not a regular file";
+        return result;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.problem = "cannot be read: " + file.errorString().toStdString();
+        return result;
+    }
     const qint64 size = file.size();
-    if (size <= 0 || size > static_cast<qint64>(FirmwareImage::maximumSize)) return result;
+    if (size <= 0) {
+        result.problem = "is empty";
+        return result;
+    }
+    if (size > static_cast<qint64>(FirmwareImage::maximumSize)) {
+        result.problem = "has " + std::to_string(size) + " bytes, more than the module's image buffer of " +
+                         std::to_string(FirmwareImage::maximumSize);
+        return result;
+    }
     const QByteArray content = file.read(static_cast<qint64>(FirmwareImage::maximumSize) + 1);
     // A file that changed size since it was measured is not the file that was checked.
-    if (content.size() != size) return result;
+    if (content.size() != size) {
+        result.problem = "changed while it was read";
+        return result;
+    }
     result.image = FirmwareImage(std::vector<std::uint8_t>(content.begin(), content.end()));
     result.version = result.image.version();
+    if (result.version.empty()) result.problem = "holds no " + std::string(firmwareSignature) + " signature";
     return result;
 }
 

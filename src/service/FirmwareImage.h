@@ -46,6 +46,7 @@ private:
 struct FirmwareLoad {
     FirmwareImage image;
     std::string version; // empty when the file is no v4.0 image
+    std::string problem; // why not, for the command line ("is a folder", "holds no HW4.0FW signature")
     bool valid() const { return !version.empty(); }
 };
 

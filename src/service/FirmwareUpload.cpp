@@ -76,6 +76,7 @@ std::uint8_t transfer(FrameExchange& link, const FirmwareImage& image, UploadCon
             unrecognised = 0;
             ++k;
             ++n;
+            ++outcome.blocksAcknowledged;
             break;
         case Answer::Failed:
             ++failed;

@@ -21,7 +21,8 @@ struct FirmwareUploadOutcome {
     ModuleOperationOutcome operation;
     bool cancelled = false;
     std::size_t transferred = 0;
-    int blockRounds = 0; // blocks sent, repeats included
+    int blockRounds = 0;        // blocks sent, repeats included
+    int blocksAcknowledged = 0; // blocks the module took
 };
 
 // The module's read time-out during the upload, and the normal one put back after it.

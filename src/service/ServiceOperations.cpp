@@ -14,15 +14,20 @@ namespace {
 constexpr std::uint8_t eepromRead = 5;
 constexpr std::uint8_t eepromWritten = 6;
 constexpr std::uint8_t tableRepaired = 9;
+constexpr std::uint8_t unsupportedHardware = 30;
 
 } // namespace
 
-ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table) {
+ServiceReadResult runServiceRead(OperationContext& context, std::optional<Generation> generation,
+                                 EepromTable table) {
     nameOperation(context, "Vyčtení EEPROM", generation);
     ServiceReadResult result;
     result.operation = runModuleOperation(
         context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome& identity) {
-            const DecodedImage decoded = readModuleImage(link, identity, generation);
+            const auto read = generation ? generation : generationFromHardware(identity.hwVersion);
+            if (!read) return unsupportedHardware;
+            result.generation = read;
+            const DecodedImage decoded = readModuleImage(link, identity, *read);
             if (!decoded.accepted()) return decoded.resultCode;
             table.fillFromImage(decoded.image);
             result.markerReference = decoded.markerReference;
@@ -39,23 +44,24 @@ ServiceReadResult runServiceRead(OperationContext& context, Generation generatio
     return result;
 }
 
+std::uint8_t serviceWriteExchange(FrameExchange& link, std::string_view frame) {
+    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+    std::string reply = link.readReply();
+    if (reply.empty()) return noDataFromConverter;
+    if (reply.find("OK") == std::string::npos)
+        return judgeWriteReply(serviceWriteTokens, reply, eepromWritten);
+    if (!link.sendText(frame)) return transferToConverterFailed;
+    const std::uint8_t code = judgeWriteReply(serviceWriteTokens, link.readReply(), eepromWritten);
+    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+    return code;
+}
+
 ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
                                        std::string_view frame) {
     nameOperation(context, "Zápis EEPROM", generation);
     return runModuleOperation(
-        context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome&) {
-            if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
-            std::string reply = link.readReply();
-            if (reply.empty()) return noDataFromConverter;
-            if (reply.find("OK") != std::string::npos) {
-                if (!link.sendText(frame)) return transferToConverterFailed;
-                reply = link.readReply();
-                const std::uint8_t code = judgeWriteReply(generation, reply, eepromWritten);
-                if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
-                return code;
-            }
-            return judgeWriteReply(generation, reply, eepromWritten);
-        });
+        context, converterOpenFailed, generation,
+        [&](FrameExchange& link, const IdentifyOutcome&) { return serviceWriteExchange(link, frame); });
 }
 
 } // namespace kolvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/ConfigurationLayout.h"
 #include "link/Generation.h"
 #include "link/ModuleOperation.h"
 #include "service/EepromTable.h"
@@ -14,17 +15,26 @@ inline constexpr std::string_view markerDamagedQuestion =
 
 struct ServiceReadResult {
     ModuleOperationOutcome operation;
-    std::optional<EepromTable> table; // set when the read was accepted (codes 5 and 9)
+    std::optional<Generation> generation; // the table's: the page's, or the identified module's
+    std::optional<EepromTable> table;     // set when the read was accepted (codes 5 and 9)
     std::uint8_t markerReference = 0;
 };
 
 // "Service read": the READ of the generation, the accepted addresses put into a copy of table (the
 // cells the reply does not reach keep their text), then the data-area marker check; a damaged marker
-// raises the repair question (code 9 when repaired, else 5).
-ServiceReadResult runServiceRead(OperationContext& context, Generation generation, EepromTable table);
+// raises the repair question (code 9 when repaired, else 5). Without a generation it is the
+// identified module's (30 for hardware no page supports).
+ServiceReadResult runServiceRead(OperationContext& context, std::optional<Generation> generation,
+                                 EepromTable table);
 
-// "Service write": "WRITE" CR, the frame only after an answer holding "OK", the answer judged with
-// the generation's tokens (6 when written).
+// The module answers the service write with these tokens whatever its generation.
+inline constexpr WriteTokens serviceWriteTokens{"ERVER", "ERCRC", "OKWRT"};
+
+// The service write's exchange inside an identified operation: "WRITE" CR, the frame only after an
+// answer holding "OK", the answer judged with serviceWriteTokens (6 when written).
+std::uint8_t serviceWriteExchange(FrameExchange& link, std::string_view frame);
+
+// "Service write": the exchange above on a module of the generation (30 for another).
 ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
                                        std::string_view frame);
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace kolvex {
 
 namespace {
@@ -26,8 +28,13 @@ FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& con
             path, QStringLiteral("is larger than %1 bytes, too large for this kind of file").arg(maxBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failure(path, file.errorString());
-    // A file that grew since it was looked at is still read no further than the bound.
-    content = file.read(maxBytes + 1);
+    // As much as the file holds and one byte more: a buffer of the bound's size would be allocated and
+    // freed at every read (1 MB for a settings file of a few hundred bytes).
+    const qint64 expected = std::min(maxBytes, file.size());
+    content = file.read(expected + 1);
+    // A file that grew since it was looked at is read on, still no further than the bound.
+    if (content.size() > expected && file.error() == QFileDevice::NoError)
+        content += file.read(maxBytes + 1 - content.size());
     if (file.error() != QFileDevice::NoError) {
         content.clear();
         return failure(path, file.errorString());

@@ -26,10 +26,12 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+// Section and key names match without regard to ASCII case: the index holds them folded.
+std::string folded(std::string_view name) {
+    std::string result(name);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return result;
 }
 
 std::optional<std::string_view> sectionName(std::string_view line) {
@@ -87,18 +89,66 @@ IniText::IniText(std::string_view text) {
         }
         lines_.push_back(std::move(line));
     }
+    rebuildIndex();
+}
+
+void IniText::rebuildIndex() {
+    headers_.clear();
+    index_.clear();
+    lastSection_.reset();
+    lastInFirstBlock_ = false;
+    indexLines(0);
+}
+
+void IniText::indexLines(std::size_t first) {
+    SectionIndex* current = lastSection_ ? &index_.at(*lastSection_) : nullptr;
+    for (std::size_t i = first; i < lines_.size(); ++i) {
+        const std::string_view content = lines_[i].content;
+        if (const auto name = sectionName(content)) {
+            headers_.push_back(i);
+            auto [entry, added] = index_.try_emplace(folded(*name));
+            current = &entry->second;
+            lastSection_ = entry->first;
+            // Only a section's first block takes new keys; later blocks of the same name are read too.
+            lastInFirstBlock_ = added;
+            if (added) current->insertAfter = i;
+        } else if (current) {
+            if (lastInFirstBlock_ && !trimmed(content).empty()) current->insertAfter = i;
+            if (const auto entry = keyLine(content)) {
+                current->keyLines.push_back(i);
+                current->firstKey.try_emplace(folded(entry->key), i);
+            }
+        }
+    }
+}
+
+void IniText::shiftIndex(std::size_t position) {
+    if (position + 1 == lines_.size()) return; // the new last line: nothing indexed comes after it
+    const auto shift = [position](std::size_t& line) {
+        if (line >= position) ++line;
+    };
+    for (std::size_t& header : headers_)
+        shift(header);
+    for (auto& [name, section] : index_) {
+        shift(section.insertAfter);
+        for (std::size_t& line : section.keyLines)
+            shift(line);
+        for (auto& [key, line] : section.firstKey)
+            shift(line);
+    }
+}
+
+const IniText::SectionIndex* IniText::sectionIndex(std::string_view section) const {
+    const auto found = index_.find(folded(section));
+    return found == index_.end() ? nullptr : &found->second;
 }
 
 std::optional<std::size_t> IniText::findKey(std::string_view section, std::string_view key) const {
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (const auto name = sectionName(lines_[i].content)) {
-            inSection = sameName(*name, section);
-        } else if (inSection) {
-            if (const auto entry = keyLine(lines_[i].content); entry && sameName(entry->key, key)) return i;
-        }
-    }
-    return std::nullopt;
+    const SectionIndex* index = sectionIndex(section);
+    if (!index) return std::nullopt;
+    const auto found = index->firstKey.find(folded(key));
+    if (found == index->firstKey.end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<std::string> IniText::value(std::string_view section, std::string_view key) const {
@@ -108,27 +158,23 @@ std::optional<std::string> IniText::value(std::string_view section, std::string_
 }
 
 bool IniText::hasSection(std::string_view section) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
-        const auto name = sectionName(line.content);
-        return name && sameName(*name, section);
-    });
+    return sectionIndex(section) != nullptr;
 }
 
 std::vector<std::string> IniText::sections() const {
     std::vector<std::string> names;
-    for (const Line& line : lines_)
-        if (const auto name = sectionName(line.content)) names.emplace_back(*name);
+    names.reserve(headers_.size());
+    for (const std::size_t header : headers_)
+        names.emplace_back(*sectionName(lines_[header].content));
     return names;
 }
 
 std::vector<std::string> IniText::keys(std::string_view section) const {
     std::vector<std::string> found;
-    bool inSection = false;
-    for (const Line& line : lines_) {
-        if (const auto name = sectionName(line.content))
-            inSection = sameName(*name, section);
-        else if (inSection)
-            if (const auto entry = keyLine(line.content)) found.emplace_back(entry->key);
+    if (const SectionIndex* index = sectionIndex(section)) {
+        found.reserve(index->keyLines.size());
+        for (const std::size_t line : index->keyLines)
+            found.emplace_back(keyLine(lines_[line].content)->key);
     }
     return found;
 }
@@ -157,30 +203,36 @@ void IniText::setValue(std::string_view section, std::string_view key, std::stri
     Line added{std::string(key) + "=" + std::string(value), end};
 
     // After the last non-blank line of the section's first block.
-    std::optional<std::size_t> insertAfter;
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (const auto name = sectionName(lines_[i].content)) {
-            if (inSection) break;
-            inSection = sameName(*name, section);
-            if (inSection) insertAfter = i;
-        } else if (inSection && !trimmed(lines_[i].content).empty()) {
-            insertAfter = i;
-        }
-    }
-    if (insertAfter) {
-        Line& previous = lines_[*insertAfter];
+    if (const auto found = index_.find(folded(section)); found != index_.end()) {
+        const std::size_t position = found->second.insertAfter + 1;
+        Line& previous = lines_[position - 1];
         if (previous.end.empty()) previous.end = end;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAfter + 1), std::move(added));
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), std::move(added));
+        const std::string_view content = lines_[position].content;
+        // A key that reads as something else (a section line, say) is indexed the slow, sure way.
+        const auto entry = keyLine(content);
+        if (sectionName(content) || !entry) {
+            rebuildIndex();
+            return;
+        }
+        shiftIndex(position);
+        SectionIndex& index = found->second;
+        index.insertAfter = position;
+        index.keyLines.insert(std::lower_bound(index.keyLines.begin(), index.keyLines.end(), position),
+                              position);
+        const auto [first, inserted] = index.firstKey.try_emplace(folded(entry->key), position);
+        if (!inserted && first->second > position) first->second = position;
         return;
     }
 
+    const std::size_t appendFrom = lines_.size();
     if (!lines_.empty()) {
         if (lines_.back().end.empty()) lines_.back().end = end;
         if (!trimmed(lines_.back().content).empty()) lines_.push_back({"", end});
     }
     lines_.push_back({"[" + std::string(section) + "]", end});
     lines_.push_back(std::move(added));
+    indexLines(appendFrom);
 }
 
 void IniText::writeInt(std::string_view section, std::string_view key, int value) {

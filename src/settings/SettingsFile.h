@@ -8,13 +8,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kolvex {
 
 // Settings-file text kept line by line: writing a key changes only that key's line (or adds one), so
 // other keys and sections, comments, their order and the line ends stay as they were. Section and
-// key names match without regard to case.
+// key names match without regard to case. An index of the sections and keys answers each look-up
+// without reading the whole text.
 class IniText {
 public:
     IniText() = default;
@@ -39,11 +41,27 @@ private:
         std::string content; // without its line end
         std::string end;     // "\r\n", "\n", or "" for a last line without one
     };
+    // Where one section's lines are, by line number.
+    struct SectionIndex {
+        std::size_t insertAfter = 0;                           // last non-blank line of its first block
+        std::vector<std::size_t> keyLines;                     // every key line of every block, in order
+        std::unordered_map<std::string, std::size_t> firstKey; // folded key name -> its first line
+    };
     std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const;
+    const SectionIndex* sectionIndex(std::string_view section) const;
     std::string lineEnd() const;
+    // Takes the lines from first on into the index, after those before them.
+    void indexLines(std::size_t first);
+    void rebuildIndex();
+    // A line was inserted at position: every later line moves down by one.
+    void shiftIndex(std::size_t position);
 
     std::string bom_;
     std::vector<Line> lines_;
+    std::vector<std::size_t> headers_;                    // every section line, in order
+    std::unordered_map<std::string, SectionIndex> index_; // by folded section name
+    std::optional<std::string> lastSection_;              // folded name of the section the last line is in
+    bool lastInFirstBlock_ = false;                       // ... and whether in that section's first block
 };
 
 // "rc_kolvex_konfigurator_hw_v30.ini" and its siblings.

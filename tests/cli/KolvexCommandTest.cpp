@@ -80,6 +80,26 @@ TEST(KolvexIdentify, ResultsOnStandardOutputAndTheMessageOnStandardError) {
     }
 }
 
+TEST(KolvexIdentify, AModuleNoPageSupportsIsIdentifiedWithANoteOnWhatRefusesIt) {
+    const CliRun run = runCli({"identify", "--demo", "6.0/1.0", "--json"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.json()["resultCode"].toInt(), 10);
+    const QJsonArray notes = run.json()["notes"].toArray();
+    ASSERT_EQ(notes.size(), 1) << run.out;
+    EXPECT_TRUE(notes[0].toString().contains("no page of this program supports RC Kolvex hardware \"6.0\""))
+        << run.out;
+    EXPECT_TRUE(notes[0].toString().contains("firmware upload refuse it (ERROR#30)")) << run.out;
+    EXPECT_TRUE(runCli({"identify", "--demo", "4.0/2.5", "--json"}).json()["notes"].toArray().isEmpty());
+}
+
+TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
+    // The converter goes while the module is asked: its driver's error boxes are failures.
+    const CliRun run = runCli({"identify", "--demo-fault", "unplug@150"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(contains(run.err, "kolvex: Chyba: ")) << run.err;
+    EXPECT_FALSE(contains(run.err, "note: Chyba")) << run.err;
+}
+
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
     const CliRun run = runCli({"identify", "--demo", "4.0/2.3", "--trace"});
     // Times count from each operation's start, as in the window's log.
@@ -153,7 +173,8 @@ TEST(KolvexReport, AsksBeforeReplacingAndLeavesNothingHalfWritten) {
     EXPECT_FALSE(fs::exists(files.path("no")));
     const CliRun wrongPlace = runCli({"identify", "--demo", "--out", kept});
     EXPECT_EQ(wrongPlace.status, 64);
-    EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read and report")) << wrongPlace.err;
+    EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read, eeprom read and report"))
+        << wrongPlace.err;
 }
 
 TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
@@ -167,10 +188,14 @@ TEST(KolvexFind, ReportsTheConverterOrWhyNoneIsUsable) {
     const CliRun missingJson = runCli({"find", "--driver", "d2xx", "--json"});
     unsetenv("KOLVEX_D2XX_LIBRARY");
     EXPECT_EQ(missing.status, 69);
-    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\""));
+    // The library this system looked for, not the Windows one.
+    EXPECT_TRUE(contains(missing.err, "se nepodařilo najít potřebnou knihovnu \"/nonexistent/libftd2xx.so\""))
+        << missing.err;
     EXPECT_EQ(missingJson.status, 69);
     EXPECT_EQ(missingJson.json()["status"].toInt(), 69) << missingJson.out;
-    EXPECT_TRUE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
+    EXPECT_TRUE(missingJson.json()["message"].toString().contains("/nonexistent/libftd2xx.so"))
+        << missingJson.out;
+    EXPECT_FALSE(missingJson.json()["message"].toString().contains("FTD2XX.DLL")) << missingJson.out;
 }
 
 TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
@@ -182,7 +207,16 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
     const std::vector<Case> cases{
         {{}, "no command"},
         {{"frobnicate"}, "unknown command \"frobnicate\""},
-        {{"config"}, "unknown command \"config\""},
+        {{"config"}, "kolvex config needs a subcommand: read, write or keys"},
+        {{"eeprom"}, "kolvex eeprom needs a subcommand: read or write"},
+        {{"firmware", "flash"}, "unknown command \"firmware flash\"; kolvex firmware takes info or upload"},
+        {{"identify", "now"}, "unexpected argument \"now\" after kolvex identify"},
+        {{"config", "write", "a.ini", "b.ini", "--demo"}, "unexpected argument \"b.ini\""},
+        {{"eeprom", "write", "--demo"}, "eeprom write needs an EEPROM dump file"},
+        {{"firmware", "upload"}, "firmware upload needs a firmware file"},
+        {{"eeprom", "read", "--verify"}, "--verify is only for config write, presets write and eeprom write"},
+        {{"config", "read", "--out", "x"}, "--out is only for presets read, eeprom read and report"},
+        {{"identify", "--trace=1"}, "--trace takes no value"},
         {{"find", "--bogus"}, "unknown option --bogus"},
         {{"find", "--driver", "usb"}, "unknown driver \"usb\""},
         {{"find", "--driver"}, "--driver needs"},
@@ -277,6 +311,51 @@ TEST(KolvexOutput, AResultThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(runKolvex({"config", "read", "--demo"}, out, err, &clock), 74);
     EXPECT_TRUE(contains(err.str(), "could not be written to standard output")) << err.str();
     EXPECT_EQ(runKolvex({"--version"}, out, err, &clock), 74);
+}
+
+TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
+    const CliRun help = runCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* item : {"find",
+                             "identify",
+                             "config read",
+                             "config write",
+                             "config keys",
+                             "presets read",
+                             "presets write",
+                             "presets show",
+                             "eeprom read",
+                             "eeprom write",
+                             "firmware info",
+                             "firmware upload",
+                             "--demo",
+                             "--demo-state",
+                             "--demo-fault",
+                             "--driver",
+                             "--port",
+                             "--set",
+                             "--out",
+                             "--effect",
+                             "--verify",
+                             "--yes",
+                             "--trace",
+                             "--json",
+                             "--version",
+                             "--help",
+                             "--option=VALUE",
+                             "KOLVEX_D2XX_LIBRARY",
+                             "KOLVEX_SERIAL_PORT",
+                             "130"})
+        EXPECT_TRUE(contains(help.out, item)) << item;
+    // Each fault once, another name beside it.
+    const std::string storm = "every block is NAKed";
+    EXPECT_EQ(help.out.find(storm), help.out.rfind(storm));
+    EXPECT_TRUE(contains(help.out, "(also nak-storm)"));
+    // The = forms work for every option that takes a value.
+    EXPECT_EQ(runCli({"presets", "write", "--demo=5.0/1.2", "--effect=50 / 0", "--set=TimeAxe=250", "--yes"})
+                  .status,
+              0);
+    EXPECT_EQ(runCli({"config", "read", "--driver=demo", "--demo-fault=badsum"}).status, 21);
 }
 
 TEST(KolvexOutput, VersionAndKeys) {
@@ -532,6 +611,9 @@ TEST(KolvexPort, TheSerialDriverTakesAnyTty) {
     const int status = runKolvex({"identify", "--port", module.slave()}, out, err);
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(contains(out.str(), "hardware: 4.0\nfirmware: \\x1B[2\n")) << out.str();
+    // The outcome stays; a note says what follows from the malformed version.
+    EXPECT_TRUE(contains(err.str(), "kolvex: note: the firmware version \"\\x1B[2\" is no version number"))
+        << err.str();
 }
 
 TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {

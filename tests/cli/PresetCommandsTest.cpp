@@ -157,7 +157,11 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         {{"presets", "write", "--demo", "--set", "ChB3=2"}, 64, "must be 0 or 1"},
         {{"presets", "write", "--demo-state", state, "--set", "TimeAxe=7"},
          64,
+         "the value 7 of TimeAxe is not on the 5 ms step (5..500 in steps of 5)"},
+        {{"presets", "write", "--demo-state", state, "--set", "TimeAxe=505"},
+         64,
          "outside its range 5..500 in steps of 5"},
+        {{"presets", "write", "--demo-state", state, "--set", "PWM_Min=15"}, 64, "not on the 10 % step"},
         {{"presets", "write", "--demo-state", state, "--set", "PWM_Min=50", "--set", "PWM_Max=50"},
          64,
          "at least 10 below"},
@@ -166,7 +170,7 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         {{"presets", "write", noise, "--demo-state", state}, 64, "Neplatná verze souboru"},
         {{"presets", "write", folder.path("none.r40"), "--demo"}, 64, "nebyl nenalezen"},
         {{"presets", "write", "--demo=3.0/5.1", "--set", "PWM=1"}, 64, "only on v4.0"},
-        {{"presets", "write", "--demo=5.0/1.2", "--effect", "Heli"}, 64, "is not one of v5.0"},
+        {{"presets", "write", "--demo=5.0/1.2", "--effect", "Heli"}, 64, "the effects of v5.0 are:\n  "},
         {{"presets", "show"}, 64, "needs a preset file"},
         {{"presets", "read", "--demo", "--effect", "Heli"}, 64, "only for presets write"},
     };
@@ -289,9 +293,76 @@ TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
     for (const char* pair : {"Program=0", "Initialization=1", "InitFlash=1", "FailSafe=1", "CornerSpeed=1",
                              "DelayWinkers=0", "ConfTrans=1", "Reverse=0", "Neutral=2"})
         args.insert(args.end(), {"--set", pair});
+    // Refused once the module is known, before anything is written.
+    args.push_back("--trace");
     const CliRun old = runCli(args);
-    EXPECT_EQ(old.status, 65);
-    EXPECT_NE(old.err.find("reading it back failed with result code 31"), std::string::npos) << old.err;
+    EXPECT_EQ(old.status, 64);
+    EXPECT_NE(old.err.find("--verify cannot be kept: RC Kolvex v3.0 with firmware 4.9 cannot be read back"),
+              std::string::npos)
+        << old.err;
+    EXPECT_EQ(old.err.find("> WRITE"), std::string::npos) << old.err;
     const CliRun refused = runCli({"config", "read", "--demo", "--verify"});
     EXPECT_EQ(refused.status, 64);
+}
+
+TEST(KolvexPresets, NamesAndKeysAsAUserTypesThem) {
+    Folder folder;
+    const std::string state = folder.path("m.e50");
+    // Keys without regard to case, effect names with runs of blanks taken as one.
+    const CliRun typed = runCli({"presets", "write", "--demo=5.0/1.2", "--demo-state", state, "--effect",
+                                 "50  /   0", "--set", "timeaxe=250", "--set", "CHB1=1", "--yes"});
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    VirtualModule module("5.0", "1.2");
+    ASSERT_TRUE(module.loadDumpText(fileBytes(state)));
+    EXPECT_EQ(module.eeprom()[68], 50);
+    EXPECT_EQ(module.eeprom()[48] & 1, 1);
+
+    // An unknown effect lists the module generation's effects only.
+    const CliRun unknown = runCli({"presets", "write", "--demo=3.0/5.1", "--effect", "Blesk"});
+    EXPECT_EQ(unknown.status, 64);
+    EXPECT_NE(unknown.err.find("the effects of v3.0 are:"), std::string::npos) << unknown.err;
+    PresetGrid v40(Generation::V40);
+    for (const PresetEffect& effect : presetLayout(Generation::V40).effects) {
+        const bool v30Too = std::any_of(presetLayout(Generation::V30).effects.begin(),
+                                        presetLayout(Generation::V30).effects.end(),
+                                        [&](const PresetEffect& e) { return e.name == effect.name; });
+        if (!v30Too && effect.kind != EffectKind::Separator) {
+            EXPECT_EQ(unknown.err.find("\n  " + std::string(effect.name) + "\n"), std::string::npos)
+                << effect.name;
+        }
+    }
+
+    // A preset file of another generation says which one it holds; a folder is said to be one.
+    const std::string r30 = folder.path("L.R30");
+    ASSERT_TRUE(savePresetFile(QString::fromStdString(r30), PresetGrid(Generation::V30)));
+    const CliRun other = runCli({"presets", "write", r30, "--demo"});
+    EXPECT_EQ(other.status, 64);
+    EXPECT_NE(other.err.find("(the file holds v3.0 presets, the module is v4.0)"), std::string::npos)
+        << other.err;
+    const CliRun shown = runCli({"presets", "show", folder.dir.path().toStdString()});
+    EXPECT_EQ(shown.status, 64);
+    EXPECT_NE(shown.err.find("is a folder"), std::string::npos) << shown.err;
+
+    // --out recognises extensions without regard to case.
+    const CliRun upper = runCli({"presets", "read", "--demo=3.0/5.1", "--out", folder.path("L.R40")});
+    EXPECT_EQ(upper.status, 64);
+    EXPECT_NE(upper.err.find("is a v4.0 preset file name, the module is v3.0"), std::string::npos)
+        << upper.err;
+    EXPECT_EQ(runCli({"presets", "read", "--demo", "--out", folder.path("M.R40")}).status, 0);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder.path("M.R40"))));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.path("M.R40.r40"))));
+}
+
+TEST(KolvexPresets, ARefusalSaysWhy) {
+    Folder folder;
+    std::vector<std::string> fast{"presets", "write", "--demo=5.0/1.2", "--json", "--set", "TimeAxe=50"};
+    for (int k = 1; k <= 40; ++k)
+        fast.push_back("--set=ChB" + std::to_string(k) + "=" + (k % 4 == 1 ? "1" : "0"));
+    std::istringstream no("n\n");
+    VirtualClock clock;
+    std::ostringstream out, err;
+    EXPECT_EQ(runKolvex(fast, out, err, &clock, &no), 64);
+    const QString message = json(out.str())["message"].toString();
+    EXPECT_TRUE(message.contains("answered Ne, nothing was written")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Příliš vysoká rychlost přepínání Relé !!!")) << message.toStdString();
 }

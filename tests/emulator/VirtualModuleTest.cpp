@@ -315,7 +315,10 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
         EXPECT_EQ(untouched.nakBurst, 0);
         EXPECT_TRUE(untouched.blockAnswers.empty());
     }
-    EXPECT_NE(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
+    // Each fault once: a second name is shown beside the first.
+    EXPECT_NE(faultNamesHelp().find("eot-unanswered)"), std::string::npos);
+    EXPECT_EQ(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
+    EXPECT_EQ(faultNamesHelp().find("every block is NAKed"), faultNamesHelp().rfind("every block is NAKed"));
 }
 
 TEST(FaultNames, TheNamesOutsideToolsUse) {

@@ -8,6 +8,7 @@
 #include "image/ConfigurationLayout.h"
 #include "image/ConfigurationOperations.h"
 #include "link/ConverterSearch.h"
+#include "link/MessageText.h"
 #include "link/ResultMessages.h"
 #include "presets/PresetOperations.h"
 #include "service/EepromTable.h"
@@ -229,7 +230,9 @@ Result run(Op op, const std::string& hw, const std::string& fault) {
         result.code = json["resultCode"].toInt(-1);
         EXPECT_EQ(status, cliExitStatus(static_cast<std::uint8_t>(result.code))) << err.str();
         result.message = json["message"].toString().toStdString();
-        result.unconfirmed = result.message.find(unconfirmedWriteNote) != std::string::npos;
+        // --json gives the message with plain line breaks.
+        result.unconfirmed =
+            result.message.find(withPlainLineBreaks(unconfirmedWriteNote)) != std::string::npos;
         result.outputWritten = QFileInfo::exists(QString::fromStdString(out));
     } else {
         ModuleFaults faults;
@@ -327,7 +330,7 @@ TEST(FaultMatrix, EveryOperationAgainstEveryFault) {
                 std::string message =
                     resultMessage(static_cast<std::uint8_t>(expected.code), generation).text;
                 if (expected.mayHaveLanded) message += unconfirmedWriteNote;
-                EXPECT_EQ(r.message, message) << where;
+                EXPECT_EQ(withPlainLineBreaks(r.message), withPlainLineBreaks(message)) << where;
             }
             EXPECT_FALSE(r.converterOpen) << where;
             // The module's state changes only by a confirmed write, or by one the message says may

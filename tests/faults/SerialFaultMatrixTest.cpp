@@ -9,6 +9,7 @@
 #include "emulator/FaultNames.h"
 #include "emulator/VirtualClock.h"
 #include "link/ConverterSearch.h"
+#include "link/MessageText.h"
 #include "link/ResultMessages.h"
 #include "link/SerialDriver.h"
 #include "service/EepromTable.h"
@@ -205,7 +206,7 @@ Result run(Side& side, Op op, const DemoVersions& versions, const std::string& p
         if (outcome.identity && outcome.identity->inCommMode) sendEnd(context);
         result.code = outcome.resultCode;
         result.unconfirmed = outcome.writeUnconfirmed;
-        result.message = cliResultMessage(outcome);
+        result.message = withPlainLineBreaks(cliResultMessage(outcome));
     } else {
         std::vector<std::string> args{"--json", "--yes"};
         const std::vector<std::vector<std::string>> commands{{"identify"},
@@ -221,8 +222,10 @@ Result run(Side& side, Op op, const DemoVersions& versions, const std::string& p
         const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
         result.code = json["resultCode"].toInt(-1);
         EXPECT_EQ(status, cliExitStatus(static_cast<std::uint8_t>(result.code))) << err.str();
+        // --json gives the message with plain line breaks; compared as such.
         result.message = json["message"].toString().toStdString();
-        result.unconfirmed = result.message.find(unconfirmedWriteNote) != std::string::npos;
+        result.unconfirmed =
+            result.message.find(withPlainLineBreaks(unconfirmedWriteNote)) != std::string::npos;
     }
     result.elapsedMs = side.elapsedMs();
     result.stateChanged = side.finish();
@@ -266,7 +269,7 @@ Outcome runCase(Op op, const DemoVersions& versions, const Column& column, const
 std::string expectedMessage(const Column& column, std::optional<Generation> generation) {
     std::string message = resultMessage(static_cast<std::uint8_t>(column.code), generation).text;
     if (column.mayHaveLanded) message += unconfirmedWriteNote;
-    return message;
+    return withPlainLineBreaks(message);
 }
 
 // The serial run ended as the row says, as checked below.

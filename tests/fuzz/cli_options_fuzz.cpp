@@ -21,7 +21,7 @@ bool sameOptions(const CliOptions& a, const CliOptions& b) {
     };
     return a.command == b.command && a.driver == b.driver && a.port == b.port && demo(a) == demo(b) &&
            a.demoState == b.demoState && a.settingsFile == b.settingsFile && a.sets == b.sets &&
-           a.presetFile == b.presetFile && a.presetOut == b.presetOut && a.effect == b.effect &&
+           a.presetFile == b.presetFile && a.file == b.file && a.out == b.out && a.effect == b.effect &&
            a.verify == b.verify && a.trace == b.trace && a.json == b.json && a.yes == b.yes &&
            a.help == b.help && a.version == b.version;
 }
@@ -31,6 +31,7 @@ std::vector<std::string> written(const CliOptions& o) {
     std::vector<std::string> args = o.command;
     if (!o.settingsFile.empty()) args.push_back(o.settingsFile);
     if (!o.presetFile.empty()) args.push_back(o.presetFile);
+    if (!o.file.empty()) args.push_back(o.file);
     const auto add = [&](const char* option, const std::string& value) {
         if (value.empty()) return;
         args.push_back(option);
@@ -45,7 +46,7 @@ std::vector<std::string> written(const CliOptions& o) {
         args.push_back("--set");
         args.push_back(pair);
     }
-    add("--out", o.presetOut);
+    add("--out", o.out);
     if (o.effect) {
         args.push_back("--effect");
         args.push_back(*o.effect);

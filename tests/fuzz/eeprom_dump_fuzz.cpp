@@ -1,4 +1,5 @@
-// An EEPROM dump file: refused whole unless it is 768 bytes; a loaded one keeps each record's text,
+// An EEPROM dump file: refused whole when shorter than 768 bytes (or far too large); a loaded one
+// keeps the text of each of its first 256 records,
 // saves and loads back equal, and gives a service write frame or names the first cell that is no byte.
 #include "FuzzSupport.h"
 
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::scratchPath("dump.e40");
     fuzz::writeScratch(path, bytes);
     const DumpLoad load = loadEepromDump(path);
-    if (size != dumpFileSize) {
+    if (size < dumpFileSize || size > static_cast<std::size_t>(dumpFileSizeLimit)) {
         FUZZ_REQUIRE(!load.table);
         FUZZ_REQUIRE(load.error.find(path) != std::string::npos);
         return 0;

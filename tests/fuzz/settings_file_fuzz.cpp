@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <set>
 
 using namespace kolvex;
 
@@ -19,16 +20,17 @@ bool sameName(std::string_view a, std::string_view b) {
                .compare(QString::fromUtf8(b.data(), b.size()), Qt::CaseInsensitive) == 0;
 }
 
-// The keys of every section but the one written read as before. Each look-up reads the whole text, so
-// a long file has only its first keys checked.
+// The keys of every section but the one written read as before.
 void requireOthersKept(const IniText& before, const IniText& after, std::string_view written) {
-    int budget = 200;
+    std::set<std::string> seen; // a section repeated in the file is checked once
     for (const std::string& section : before.sections()) {
         if (sameName(section, written)) continue;
-        for (const std::string& key : before.keys(section)) {
-            if (--budget < 0) return;
+        std::string folded = section;
+        std::transform(folded.begin(), folded.end(), folded.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        if (!seen.insert(folded).second) continue;
+        for (const std::string& key : before.keys(section))
             FUZZ_REQUIRE(after.value(section, key) == before.value(section, key));
-        }
     }
 }
 
@@ -36,7 +38,7 @@ void requireOthersKept(const IniText& before, const IniText& after, std::string_
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    // One generation per input: every key lookup reads the whole text, so three would cost thrice.
+    // One generation per input, picked by its first byte.
     const Generation generation = allGenerations[data[0] % 3];
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     const IniText ini(text);

@@ -172,6 +172,52 @@ TEST(ServiceWrite, JudgesTheAnswersWithEachGenerationsTokens) {
     }
 }
 
+// The service write's answer is judged alike on every generation: the configuration writes' own
+// tokens (v3.0 "OKW", v5.0 "#OKWRT") do not stand for it.
+TEST(ServiceWrite, TheAnswerIsJudgedWithTheSameTokensOnEveryGeneration) {
+    using kolvex::test::ScriptedLineDriver;
+    struct Case {
+        Generation generation;
+        const char* answer;
+        std::uint8_t code;
+    };
+    const Case cases[] = {
+        {Generation::V30, "OKWRT\r", 6},  {Generation::V30, "OKW\r", 23},   {Generation::V30, "ERVER\r", 30},
+        {Generation::V30, "ERV\r", 23},   {Generation::V30, "ERCRC\r", 21}, {Generation::V50, "OKWRT\r", 6},
+        {Generation::V50, "#OKWRT\r", 6}, {Generation::V50, "ERCRC\r", 21}, {Generation::V50, "ERVER\r", 30},
+        {Generation::V40, "OKWRT\r", 6},
+    };
+    for (const Case& c : cases) {
+        const std::string hw(hardwareVersion(c.generation));
+        ScriptedLineDriver driver;
+        driver.script->replies = {"HW" + hw + "FW" + firmwareFor(c.generation) + "\r", "OK\r", c.answer};
+        VirtualClock clock;
+        kolvex::test::RecordingPrompter prompter;
+        OperationContext context{driver, clock, prompter, "KX_USBLNK v2.0", {}};
+        const std::string frame = serviceWriteFrame(zeros(), c.generation).frame;
+        EXPECT_EQ(runServiceWrite(context, c.generation, frame).resultCode, c.code) << hw << " " << c.answer;
+    }
+    // The virtual module answers the service write so, and its configuration writes as before.
+    for (Generation generation : generations) {
+        VirtualModule module(std::string(hardwareVersion(generation)), firmwareFor(generation));
+        const auto feed = [&module](std::string_view bytes) {
+            std::string answer;
+            for (char byte : bytes)
+                answer += module.receive(static_cast<std::uint8_t>(byte));
+            return answer;
+        };
+        feed(":\rWRITE\r");
+        EXPECT_EQ(feed(serviceWriteFrame(zeros(), generation).frame), "OKWRT\r")
+            << hardwareVersion(generation);
+        feed("WRITE\r");
+        const std::vector<unsigned> presets{1, 2};
+        const std::string answer = feed(buildWriteFrame(generation, 48, presets));
+        EXPECT_EQ(answer, generation == Generation::V30   ? "OKW\r"
+                          : generation == Generation::V40 ? "OKWRT\r"
+                                                          : "#OKWRT\r");
+    }
+}
+
 TEST(ServiceWrite, AnswersTheModuleNeverGives) {
     using kolvex::test::ScriptedLineDriver;
     struct Case {

@@ -150,19 +150,26 @@ TEST(EepromDumpFile, SavedFileIs768BytesAndLoadsBackEveryCell) {
     EXPECT_EQ(dumpContent(*load.table), bytes);
 }
 
-TEST(EepromDumpFile, FilesOfAnyOtherSizeAreRefusedWholeWithTheirName) {
+TEST(EepromDumpFile, ShortAndHugeFilesAreRefusedWholeLongerOnesGiveTheirFirst256Records) {
     QTemporaryDir dir;
-    const std::string full(768, '\x02');
+    std::string full;
+    for (int a = 0; a < 258; ++a)
+        full += std::string("\x02") + hexPair(static_cast<unsigned>(a & 0xFF));
     struct Case {
         std::string name;
         std::size_t size;
-        std::string expected;
+        std::string expected; // empty: loaded
     };
     const Case cases[] = {
         {"empty.e40", 0, "\" neobsahuje žádná data !!!"},
-        {"one.e40", 1, "\" má 1 bajtů"},
+        {"one.e40", 1, "\" neobsahuje žádná data !!!"},
+        {"two.e40", 2, "\" neobsahuje žádná data !!!"},
+        {"record.e40", 3, "\" má 3 bajtů"},
         {"short.e40", 767, "\" má 767 bajtů"},
-        {"long.e40", 769, "\" má 769 bajtů"},
+        {"whole.e40", 768, ""},
+        {"long.e40", 769, ""},
+        {"longer.e40", 771, ""},
+        {"trailer.e40", 774, ""},
         {"huge.e40", 10 * 1024 * 1024, "\" má 10485760 bajtů"},
     };
     for (const Case& c : cases) {
@@ -174,8 +181,13 @@ TEST(EepromDumpFile, FilesOfAnyOtherSizeAreRefusedWholeWithTheirName) {
             std::filesystem::resize_file(path, c.size);
         }
         const DumpLoad load = loadEepromDump(path);
-        EXPECT_FALSE(load.table) << c.name;
-        EXPECT_EQ(load.error.rfind("Otevíraný soubor \"" + path + c.expected, 0), 0u) << load.error;
+        if (!c.expected.empty()) {
+            EXPECT_FALSE(load.table) << c.name;
+            EXPECT_EQ(load.error.rfind("Otevíraný soubor \"" + path + c.expected, 0), 0u) << load.error;
+            continue;
+        }
+        ASSERT_TRUE(load.table) << c.name << ": " << load.error;
+        EXPECT_EQ(dumpContent(*load.table), full.substr(0, 768)) << c.name;
     }
     // A folder or a missing file holds no data either.
     const DumpLoad folder = loadEepromDump(dir.path().toStdString());

@@ -136,6 +136,7 @@ private slots:
     void writeWithoutDataDoesNothing();
     void serviceReadFillsTheTableAndAsksAboutADamagedMarker();
     void serviceWriteRefusesAHalfTypedByteThenSendsTheFrame();
+    void serviceWriteIsAnsweredAndJudgedAlikeOnEveryGeneration();
     void dumpFilesOpenAndSave();
     void dumpFilesOfWrongSizeChangeNothing();
     void dumpSaveAsksBeforeReplacingAnEarlierDump();
@@ -242,6 +243,18 @@ void ServicePagesTest::serviceWriteRefusesAHalfTypedByteThenSendsTheFrame() {
     QCOMPARE(rig.frames().back() + "\r", serviceWriteFrame(rig.page->table(), Generation::V40).frame);
 }
 
+void ServicePagesTest::serviceWriteIsAnsweredAndJudgedAlikeOnEveryGeneration() {
+    for (Generation generation : allGenerations) {
+        ServiceRig rig(generation);
+        rig.button("btnServiceRead")->click();
+        rig.type(3, "5C");
+        rig.page->btnServiceWriteClick();
+        QCOMPARE(rig.host.resultCodes.back(), std::uint8_t{6});
+        QCOMPARE(rig.boxTexts().back(), resultMessage(6, generation).text);
+        QCOMPARE(rig.host.module().eeprom()[3], 0x5C);
+    }
+}
+
 void ServicePagesTest::dumpFilesOpenAndSave() {
     QTemporaryDir dir;
     ServiceRig v30(Generation::V30);
@@ -284,17 +297,33 @@ void ServicePagesTest::dumpFilesOpenAndSave() {
 
 void ServicePagesTest::dumpFilesOfWrongSizeChangeNothing() {
     QTemporaryDir dir;
-    for (const int size : {0, 1, 767, 769}) {
+    for (const int size : {0, 1, 2, 767}) {
         ServiceRig rig;
         rig.chosen = dir.filePath(QStringLiteral("dump %1.e40").arg(size));
         writeFile(rig.chosen, QByteArray(size, '\x02'));
         rig.page->btnOpenEEPFileClick();
         QCOMPARE(rig.boxTexts().size(), std::size_t{1});
-        QVERIFY(
-            QString::fromStdString(rig.boxTexts()[0]).startsWith("Otevíraný soubor \"" + rig.chosen + "\""));
+        const QString text = QString::fromStdString(rig.boxTexts()[0]);
+        QVERIFY(text.startsWith("Otevíraný soubor \"" + rig.chosen + "\""));
+        // Not even one record: the message of an empty file.
+        QCOMPARE(text.endsWith(QStringLiteral("\" neobsahuje žádná data !!!")), size < 3);
         QVERIFY(!rig.grid()->isEnabled());
         QVERIFY(!rig.button("btnSaveEEPFile")->isEnabled());
         QCOMPARE(rig.cell(1), QString());
+    }
+    // A longer file gives its first 256 records.
+    for (const int size : {769, 771}) {
+        ServiceRig rig;
+        rig.chosen = dir.filePath(QStringLiteral("dump %1.e40").arg(size));
+        QByteArray content;
+        for (int a = 0; a < 257; ++a)
+            content += QByteArray("\x02") + QByteArray::number(a % 256 + 256, 16).right(2).toUpper();
+        writeFile(rig.chosen, content.left(size));
+        rig.page->btnOpenEEPFileClick();
+        QVERIFY(rig.boxTexts().empty());
+        QVERIFY(rig.grid()->isEnabled());
+        QCOMPARE(rig.cell(0), QStringLiteral("00"));
+        QCOMPARE(rig.cell(255), QStringLiteral("FF"));
     }
 }
 

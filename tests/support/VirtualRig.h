@@ -22,7 +22,7 @@ struct VirtualRig {
     }
 
     OperationContext context() {
-        return OperationContext{driver, clock, prompter, converter->identity().description, {}};
+        return OperationContext{driver, clock, prompter, converter->identity().description, trace};
     }
 
     VirtualClock clock;
@@ -30,6 +30,7 @@ struct VirtualRig {
     std::shared_ptr<VirtualModule> module;
     VirtualDriver driver;
     std::shared_ptr<VirtualConverter> converter;
+    TraceSink trace; // every frame and reply of the operations, when set
 };
 
 } // namespace kolvex::test

@@ -412,6 +412,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
         },
         [this, outcome, page, apply = std::move(apply)] {
             QApplication::restoreOverrideCursor();
+            lastResultCode_ = outcome->resultCode;
             if (outcome->identity) applyIdentity(*outcome->identity);
             if (apply) apply(*outcome);
             if (outcome->showResult) {

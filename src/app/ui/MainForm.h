@@ -74,6 +74,8 @@ public:
     const std::string& converterDescription() const { return converterDescription_; }
     bool moduleInCommMode() const { return moduleInCommMode_; }
     const CommandLineModes& modes() const { return modes_; }
+    // The result code of the last module operation that ended (none before the first).
+    std::optional<int> lastResultCode() const { return lastResultCode_; }
     int searchCount() const { return searchCount_; }
     TUsbClass* usbNotifier() const { return usbNotifier_.get(); }
     // The start-up notice's result once it has closed (2 when a converter turned up meanwhile).
@@ -182,6 +184,7 @@ private:
     bool endSent_ = false;
     int searchCount_ = 0;
     std::optional<int> startupNoticeResult_;
+    std::optional<int> lastResultCode_;
     std::string lastOpenHint_;
 };
 

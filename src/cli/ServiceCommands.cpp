@@ -1,0 +1,297 @@
+#include "cli/ServiceCommands.h"
+
+#include "cli/Cli.h"
+#include "cli/CliFiles.h"
+#include "cli/CliSession.h"
+#include "cli/UploadProgress.h"
+#include "cli/WriteVerify.h"
+#include "link/MessageText.h"
+#include "link/Protocol.h"
+#include "link/ResultMessages.h"
+#include "service/EepromDumpFile.h"
+#include "service/FirmwareUpload.h"
+#include "service/ServiceOperations.h"
+#include "settings/FileAccess.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <atomic>
+#include <csignal>
+
+namespace kolvex {
+
+namespace {
+
+constexpr std::uint8_t eepromWritten = 6;
+constexpr std::uint8_t tableRepaired = 9;
+
+QString q(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string versionText(Generation g) {
+    return "v" + std::string(hardwareVersion(g));
+}
+
+// ---- eeprom read ----
+
+// The table as the page shows it: column headings 00..0F, row headings 00..F0.
+void printTable(std::ostream& out, const EepromTable& table) {
+    out << "  ";
+    for (int c = 0; c < EepromTable::columns; ++c)
+        out << " " << hexPair(static_cast<unsigned>(c));
+    out << "\n";
+    for (int row = 0; row < EepromTable::columns; ++row) {
+        std::string line = hexPair(static_cast<unsigned>(row * EepromTable::columns));
+        for (int c = 0; c < EepromTable::columns; ++c) {
+            std::string cell = escapeBytes(table.cell(row * EepromTable::columns + c));
+            cell.resize(std::max<std::size_t>(cell.size(), 2), ' ');
+            line += " " + cell;
+        }
+        // Cells the module did not send stay blank, as on the page.
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
+    }
+}
+
+int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    CliSession session(options, report, clock, terminal);
+    if (!session.ok()) {
+        report.error(session.setupError());
+        return exitUsage;
+    }
+    // A folder cannot take the file; said before the module is touched.
+    if (namesFolder(options.out)) {
+        report.error("--out " + options.out + " is a folder; give the dump file's name");
+        return session.finish(false, exitUsage);
+    }
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
+    OperationContext context = session.context();
+    const ServiceReadResult read = runServiceRead(context, std::nullopt, EepromTable{});
+    const std::uint8_t code = read.operation.resultCode;
+    const bool identified = read.operation.identity && read.operation.identity->inCommMode;
+    // The repair question stopped the command: nothing is shown as read.
+    if (session.prompter().questionUnanswered()) return session.finish(identified, exitQuestionUnanswered);
+
+    const bool markerDamaged =
+        read.table && code != tableRepaired && !read.table->markerIntact(read.markerReference);
+    if (read.table && read.generation) {
+        printTable(report.text(), *read.table);
+        QJsonArray cells;
+        for (int a = 0; a < EepromTable::size; ++a)
+            cells.append(q(escapeBytes(read.table->cell(a))));
+        report.data("hardware", q(hardwareVersion(*read.generation)));
+        report.data("cells", cells);
+        report.data("marker", code == tableRepaired ? "repaired" : markerDamaged ? "damaged" : "intact");
+        if (markerDamaged)
+            report.note("the data area's marker (addresses 2E and 2F) is damaged and was not repaired");
+    }
+    report.resultCode(code);
+    report.message(cliResultMessage(read.operation));
+    const int status = session.finish(identified, cliExitStatus(code));
+    if (!read.table || !read.generation || options.out.empty() || status != 0) return status;
+
+    const Generation generation = *read.generation;
+    if (markerDamaged) {
+        report.error("the data area's marker is damaged and was not repaired; nothing was saved (--yes "
+                     "repairs it)");
+        return exitUsage;
+    }
+    if (const auto named = generationOfName(options.out, dumpExtension); named && *named != generation) {
+        report.error(options.out + " is a " + versionText(*named) + " EEPROM dump name, the module is " +
+                     versionText(generation) + "; nothing was saved");
+        return exitUsage;
+    }
+    const std::string path = completedName(options.out, dumpExtension(generation));
+    const QString qpath = QString::fromStdString(path);
+    if (QFileInfo::exists(qpath) && !session.prompter().askYesNo(BoxKind::Warning, replaceQuestion(qpath))) {
+        if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
+        report.error(path + " was left as it is; nothing was saved");
+        return exitUsage;
+    }
+    if (const std::string error = saveEepromDump(path, *read.table); !error.empty()) {
+        report.error(error + "\n" + path);
+        return exitOutputFailed;
+    }
+    report.data("savedFile", q(path));
+    report.note("saved " + path);
+    return status;
+}
+
+// ---- eeprom write ----
+
+int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    const std::string& path = options.file;
+    const auto generation = generationOfName(path, dumpExtension);
+    if (!generation) {
+        report.error(path + ": an EEPROM dump's name ends in .e30, .e40 or .e50, which names the module "
+                            "generation it is written to");
+        return exitUsage;
+    }
+    if (QFileInfo(QString::fromStdString(path)).isDir()) {
+        report.error(path + " is a folder; give an EEPROM dump file");
+        return exitUsage;
+    }
+    // The file is loaded and checked as the page does it, before anything is opened.
+    const DumpLoad load = loadEepromDump(path);
+    if (!load.table) {
+        report.error(load.error);
+        return exitUsage;
+    }
+    const ServiceFrame frame = serviceWriteFrame(*load.table, *generation);
+    if (!frame.ok()) {
+        report.error(frame.refusal + "\n" + path);
+        return exitUsage;
+    }
+    CliSession session(options, report, clock, terminal);
+    if (!session.ok()) {
+        report.error(session.setupError());
+        return exitUsage;
+    }
+    if (!session.stateCanBeSaved()) return session.finish(false, exitUsage);
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
+    report.data("hardware", q(hardwareVersion(*generation)));
+    std::string refusal;
+    OperationContext context = session.context();
+    const ModuleOperationOutcome outcome = runModuleOperation(
+        context, converterOpenFailed, generation,
+        [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
+            if (options.verify) {
+                refusal = readBackRefusal(identity, *generation);
+                if (!refusal.empty()) return requestRefusedCode;
+            }
+            const std::uint8_t code = serviceWriteExchange(link, frame.frame);
+            if (code != eepromWritten || !options.verify) return code;
+            SentBytes sent;
+            for (int a = EepromTable::firstWrittenAddress;
+                 a < EepromTable::firstWrittenAddress + EepromTable::writtenCount; ++a)
+                sent.emplace_back(a, static_cast<std::uint8_t>(std::stoi(load.table->cell(a), nullptr, 16)));
+            refusal = verifyWrite(link, identity, *generation, sent);
+            return refusal.empty() ? code : verifyMismatchCode;
+        });
+    return finishOperation(session, outcome, refusal, eepromWritten, generation);
+}
+
+// ---- firmware ----
+
+// The file checked as the tab checks it; the tab's message, and why, when it is no v4.0 image.
+bool loadImage(const std::string& path, CliReport& report, FirmwareLoad& load) {
+    load = loadFirmwareFile(path);
+    if (load.valid()) return true;
+    report.error(std::string(invalidFirmwareText) + "\n" + path + " " + load.problem);
+    return false;
+}
+
+void reportImage(CliReport& report, const FirmwareLoad& load) {
+    report.data("version", q(escapeBytes(load.version)));
+    report.data("size", static_cast<qint64>(load.image.size()));
+    report.data("blocks", static_cast<qint64>(load.image.blockCount()));
+}
+
+int runFirmwareInfo(const CliOptions& options, CliReport& report) {
+    FirmwareLoad load;
+    if (!loadImage(options.file, report, load)) return exitUsage;
+    report.text() << "version: " << escapeBytes(load.version) << "\n"
+                  << "size: " << load.image.size() << " bytes\n"
+                  << "blocks: " << load.image.blockCount() << "\n";
+    reportImage(report, load);
+    return 0;
+}
+
+// Ctrl-C during an upload breaks it off between blocks, as closing the window does; a second one
+// ends the program at once.
+std::atomic<UploadControl*> interruptedUpload{nullptr};
+
+extern "C" void onInterrupt(int) {
+    UploadControl* control = interruptedUpload.load();
+    if (!control || control->cancel.load()) {
+        std::signal(SIGINT, SIG_DFL);
+        std::raise(SIGINT);
+        return;
+    }
+    control->cancel.store(true);
+}
+
+class InterruptGuard {
+public:
+    explicit InterruptGuard(UploadControl& control) {
+        interruptedUpload.store(&control);
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptGuard() {
+        sigaction(SIGINT, &previous_, nullptr);
+        interruptedUpload.store(nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    FirmwareLoad load;
+    if (!loadImage(options.file, report, load)) return exitUsage;
+    const FirmwareImage& image = load.image;
+    CliSession session(options, report, clock, terminal);
+    if (!session.ok()) {
+        report.error(session.setupError());
+        return exitUsage;
+    }
+    // The tab's warning comes before the converter is opened.
+    if (!session.prompter().askYesNo(BoxKind::Warning, std::string(firmwareWarningText))) {
+        if (session.prompter().questionUnanswered()) return session.finish(false, exitQuestionUnanswered);
+        report.error("the warning was answered Ne; nothing was sent");
+        return session.finish(false, exitUsage);
+    }
+    if (!session.findConverter()) return session.finish(false, exitUnavailable);
+
+    UploadProgress progress(report.terminal(), report.errorIsTerminal(), session.clock(), image.size(),
+                            image.blockCount());
+    UploadControl control;
+    if (!report.json())
+        control.progress = [&progress](std::size_t transferred) { progress.update(transferred); };
+    FirmwareUploadOutcome outcome;
+    {
+        InterruptGuard interrupt(control);
+        OperationContext context = session.context();
+        outcome = runFirmwareUpload(context, image, control);
+    }
+    progress.finish();
+    reportImage(report, load);
+    report.data("bytesSent", static_cast<qint64>(outcome.transferred));
+    report.data("blocksSent", outcome.blocksAcknowledged);
+    report.data("retries", outcome.blockRounds - outcome.blocksAcknowledged);
+    // As the window does after an upload: the module is not sent "END".
+    if (outcome.cancelled) {
+        report.error("the firmware upload was broken off (Ctrl-C) after " +
+                     std::to_string(outcome.transferred) + " of " + std::to_string(image.size()) +
+                     " bytes; the module holds no complete firmware until it is uploaded again");
+        return session.finish(false, exitInterrupted);
+    }
+    if (!outcome.operation.showResult) {
+        report.error("the converter's read time-out could not be set; nothing was sent");
+        return session.finish(false, exitUnavailable);
+    }
+    report.resultCode(outcome.operation.resultCode);
+    report.message(cliResultMessage(outcome.operation, Generation::V40));
+    return session.finish(false, cliExitStatus(outcome.operation.resultCode));
+}
+
+} // namespace
+
+int runEepromCommand(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    if (options.command[1] == "read") return runEepromRead(options, report, clock, terminal);
+    return runEepromWrite(options, report, clock, terminal);
+}
+
+int runFirmwareCommand(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
+    if (options.command[1] == "info") return runFirmwareInfo(options, report);
+    return runFirmwareUpload(options, report, clock, terminal);
+}
+
+} // namespace kolvex
