@@ -2,6 +2,703 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="cs">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>%1 (nepodporovaný)</source>
+        <translation>%1 (unsupported)</translation>
+    </message>
+    <message>
+        <source>název: %1
+sériové číslo: %2
+firmware: %3
+čip: %4
+ovladač: %5
+knihovna: %6
+</source>
+        <translation>name: %1
+serial: %2
+firmware: %3
+chip: %4
+driver: %5
+library: %6
+</translation>
+    </message>
+    <message>
+        <source>hardware RC Kolvex &quot;%1&quot; nepodporuje žádná stránka tohoto programu: config read a write, presets read a write, eeprom read a write i firmware upload modul odmítnou (ERROR#30)</source>
+        <translation>no page of this program supports RC Kolvex hardware &quot;%1&quot;: config read and write, presets read and write, eeprom read and write and firmware upload refuse it (ERROR#30)</translation>
+    </message>
+    <message>
+        <source>verze firmware &quot;%1&quot; není číslo verze; porovnávala se znak po znaku, takže modul odmítne každá operace kromě firmware upload (ERROR#34)</source>
+        <translation>the firmware version &quot;%1&quot; is no version number; it was compared character by character, so every operation but firmware upload refuses it (ERROR#34)</translation>
+    </message>
+    <message>
+        <source>verze firmware &quot;%1&quot; není číslo verze; porovnávala se znak po znaku, takže modul odmítne každá operace kromě identify (ERROR#34); firmware upload ho odmítne také (ERROR#30)</source>
+        <translation>the firmware version &quot;%1&quot; is no version number; it was compared character by character, so every operation but identify refuses it (ERROR#34); firmware upload refuses it too (ERROR#30)</translation>
+    </message>
+    <message>
+        <source>verze firmware &quot;%1&quot; není číslo verze; porovnávala se znak po znaku, takže platí za firmware nižší než %2: config read, presets read, eeprom read a --verify modul odmítnou (ERROR#31) a config write vezme jen klíče krátkého rámce</source>
+        <translation>the firmware version &quot;%1&quot; is no version number; it was compared character by character, so it counts as firmware below %2: config read, presets read, eeprom read and --verify refuse it (ERROR#31), and config write takes only the keys of the short frame</translation>
+    </message>
+    <message>
+        <source>verze firmware &quot;%1&quot; není číslo verze; porovnávala se znak po znaku, takže platí za podporovaný firmware: žádná operace modul neodmítne</source>
+        <translation>the firmware version &quot;%1&quot; is no version number; it was compared character by character, so it counts as supported firmware: no operation refuses it</translation>
+    </message>
+    <message>
+        <source>verze firmware &quot;%1&quot; není číslo verze; porovnávala se znak po znaku, takže platí za podporovaný firmware: žádná operace kromě firmware upload modul neodmítne (ERROR#30)</source>
+        <translation>the firmware version &quot;%1&quot; is no version number; it was compared character by character, so it counts as supported firmware: no operation refuses it but firmware upload (ERROR#30)</translation>
+    </message>
+    <message>
+        <source>--out %1 je složka; zadejte název souboru zprávy</source>
+        <translation>--out %1 is a folder; give the report&apos;s file name</translation>
+    </message>
+    <message>
+        <source>%1; zpráva nebyla uložena</source>
+        <translation>%1; no report was saved</translation>
+    </message>
+    <message>
+        <source>%1 zůstal, jak byl; zpráva nebyla uložena</source>
+        <translation>%1 was left as it is; no report was saved</translation>
+    </message>
+    <message>
+        <source>zpráva: %1
+</source>
+        <translation>report: %1
+</translation>
+    </message>
+    <message>
+        <source>Použití vypíše kolvex --help.
+</source>
+        <translation>kolvex --help shows the usage.
+</translation>
+    </message>
+    <message>
+        <source>--demo očekává HW/FW, například 4.0/2.5 nebo 3.0/5.1, ne &quot;%1&quot;</source>
+        <translation>--demo expects HW/FW such as 4.0/2.5 or 3.0/5.1, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>použití: kolvex [volby] &lt;příkaz&gt;
+příkazy:
+  find                 ukáže převodník KX_USBLNK, nebo proč žádný nelze použít
+  identify             identifikuje připojený modul RC Kolvex
+  config read          vypíše konfiguraci modulu jako oddíl souboru nastavení
+  config write [SOUBOR]  zapíše konfiguraci ze souboru nastavení a/nebo z dvojic --set;
+                       klíče, které nedává ani jedno, se nejprve vyčtou z modulu
+  config keys          klíče nastavení každé generace s jejich hodnotami
+  presets read [--out SOUBOR.rXX]
+                       vypíše program 0 modulu a uloží ho také jako soubor předvoleb
+  presets write [SOUBOR.rXX] [--effect NÁZEV] [--set Klíč=Hodnota]...
+                       zapíše program 0 ze souboru předvoleb, z efektu a/nebo z klíčů
+                       Presets (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); co nedá
+                       žádné z nich, se nejprve vyčte z modulu
+  presets show SOUBOR.rXX  vypíše soubor předvoleb bez modulu
+  report [--out SOUBOR]  identifikuje modul a uloží zprávu pro podporu: verze programu
+                       a systému, ovladač, převodník, modul a každý rámec a odpověď
+                       (výchozí soubor kolvex-report-YYYYMMDD-HHMMSS.txt)
+  eeprom read [--out SOUBOR.eXX]
+                       vypíše EEPROM modulu jako šestnáctkovou tabulku 16 x 16 a uloží
+                       ji také jako soubor EEPROM
+  eeprom write SOUBOR.eXX [--verify]
+                       zapíše adresy 1..47 ze souboru EEPROM; jeho přípona určuje
+                       generaci modulu
+  firmware info SOUBOR.bin
+                       verze, velikost a bloky obrazu firmware pro moduly v4.0
+  firmware upload SOUBOR.bin
+                       nahraje obraz firmware do modulu v4.0 (nejprve se zeptá; Ctrl-C
+                       přeruší přenos mezi bloky)
+volby (každá, která bere hodnotu, ji bere také jako --volba=HODNOTA):
+  --demo [HW/FW]       použije virtuální převodník a modul (výchozí 4.0/2.5)
+  --demo-state SOUBOR  uchová EEPROM virtuálního modulu v souboru EEPROM
+  --demo-fault NÁZEV   virtuální modul předvede poruchu (opakovatelné; zapne --demo):
+</source>
+        <translation>usage: kolvex [options] &lt;command&gt;
+commands:
+  find                 show the KX_USBLNK converter, or why none is usable
+  identify             identify the connected RC Kolvex module
+  config read          print the module&apos;s configuration as a settings-file section
+  config write [FILE]  write the configuration from a settings file and/or --set pairs;
+                       keys given by neither are read from the module first
+  config keys          the settings keys of each generation with their values
+  presets read [--out FILE.rXX]
+                       print the module&apos;s program 0, and save it as a preset file
+  presets write [FILE.rXX] [--effect NAME] [--set Key=Value]...
+                       write program 0 from a preset file, an effect and/or Presets keys
+                       (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); what none of them
+                       gives is read from the module first
+  presets show FILE.rXX  print a preset file without a module
+  report [--out FILE]  identify the module and save a support report: the program&apos;s and
+                       the system&apos;s versions, the driver, the converter, the module and
+                       every frame and reply (default file kolvex-report-YYYYMMDD-HHMMSS.txt)
+  eeprom read [--out FILE.eXX]
+                       print the module&apos;s EEPROM as a 16 x 16 hex table, and save it as a
+                       dump file
+  eeprom write FILE.eXX [--verify]
+                       write addresses 1..47 of a dump file; its extension names the
+                       module generation
+  firmware info FILE.bin
+                       the version, size and blocks of a v4.0 firmware image
+  firmware upload FILE.bin
+                       upload a firmware image to a v4.0 module (asks first; Ctrl-C breaks
+                       the transfer off between blocks)
+options (each that takes a value also takes it as --option=VALUE):
+  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)
+  --demo-state FILE    keep the virtual module&apos;s EEPROM in a dump file
+  --demo-fault NAME    the virtual module shows a fault (repeatable; implies --demo):
+</translation>
+    </message>
+    <message>
+        <source>  --driver NÁZEV       d2xx, serial nebo demo (výchozí: d2xx, kde se načte jeho knihovna)
+  --port ZAŘÍZENÍ      tty sériového ovladače; poslouží jakékoli tty
+  --set Klíč=Hodnota   hodnota podle klíče nastavení (config write, presets write)
+  --out SOUBOR         presets read: uloží také soubor předvoleb (.rXX); eeprom read: uloží
+                       také soubor EEPROM (.eXX); report: soubor zprávy
+  --effect NÁZEV       presets write: předvolený efekt generace modulu
+  --verify             config write, presets write, eeprom write: modul znovu vyčte
+                       a porovná
+  --yes, -y            odpoví Ano na každou otázku; bez ní se otázka položí na terminálu
+                       a bez terminálu příkaz zastaví
+  --trace              vypíše každý rámec a odpověď s časem na standardní chybový výstup
+  --json               vypíše jeden objekt JSON za každý výsledek na standardní výstup;
+                       podle jazyka se mění jen jeho message a notes
+  --lang cs|en         jazyk zpráv a této nápovědy (jinak KOLVEX_LANG, jinak jazyk systému:
+                       čeština pro češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)
+  --version            vypíše verzi
+  --help, -h           vypíše tuto nápovědu
+proměnné prostředí:
+  KOLVEX_D2XX_LIBRARY  knihovna ovladače D2XX, která se načte místo libftd2xx.so
+  KOLVEX_SERIAL_PORT   tty sériového ovladače, jako --port
+  KOLVEX_LANG          jazyk, cs nebo en, jako --lang
+Výsledky jdou na standardní výstup, zprávy a chyby na standardní chybový výstup.
+návratový kód: 0 úspěch, 20..34 kód výsledku chybové zprávy, 64 chyba použití, vstupní
+             soubor, který nelze použít, nebo otázka zodpovězená Ne, 65 zpětné čtení se
+             liší, 66 otázka bez odpovědi, 69 žádný použitelný převodník ani knihovna
+             ovladače, 74 výstup nebo stav modulu nezapsán, 130 nahrávání firmware
+             přerušené klávesami Ctrl-C
+</source>
+        <translation>  --driver NAME        d2xx, serial or demo (default: d2xx where its library loads)
+  --port DEVICE        the serial driver&apos;s tty; any tty works
+  --set Key=Value      a value by its settings key (config write, presets write)
+  --out FILE           presets read: also save a preset file (.rXX); eeprom read: also
+                       save a dump file (.eXX); report: the report&apos;s file
+  --effect NAME        presets write: a predefined effect of the module&apos;s generation
+  --verify             config write, presets write, eeprom write: read the module back
+                       and compare
+  --yes, -y            answer Yes to every question; without it a question is asked on
+                       the terminal, and without a terminal it stops the command
+  --trace              print every frame and reply with its time on standard error
+  --json               print one JSON object for every outcome on standard output; only
+                       its message and notes follow the language
+  --lang cs|en         the language of the messages and of this help (else KOLVEX_LANG, else
+                       the system&apos;s: Czech for Czech, Slovak or none, English for any other)
+  --version            print the version
+  --help, -h           print this help
+environment:
+  KOLVEX_D2XX_LIBRARY  the D2XX driver library to load instead of libftd2xx.so
+  KOLVEX_SERIAL_PORT   the serial driver&apos;s tty, as --port
+  KOLVEX_LANG          the language, cs or en, as --lang
+Results go to standard output, messages and errors to standard error.
+exit status: 0 success, 20..34 the result code of an error message, 64 usage error, an
+             input file that cannot be used or a question answered No, 65 read-back
+             differs, 66 a question without an answer, 69 no usable converter or driver
+             library, 74 output or module state not written, 130 a firmware upload broken
+             off by Ctrl-C
+</translation>
+    </message>
+    <message>
+        <source>%1 nebere žádnou hodnotu</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>--out potřebuje název souboru</source>
+        <translation>--out needs a file name</translation>
+    </message>
+    <message>
+        <source>--effect potřebuje název efektu</source>
+        <translation>--effect needs the name of an effect</translation>
+    </message>
+    <message>
+        <source>--demo-fault potřebuje název poruchy, například silent</source>
+        <translation>--demo-fault needs the name of a fault, such as silent</translation>
+    </message>
+    <message>
+        <source>--demo-fault: %1 (poruchy vypíše kolvex --help)</source>
+        <translation>--demo-fault: %1 (kolvex --help lists the faults)</translation>
+    </message>
+    <message>
+        <source>--demo-state potřebuje název souboru</source>
+        <translation>--demo-state needs a file name</translation>
+    </message>
+    <message>
+        <source>--driver potřebuje jednu z hodnot d2xx, serial, demo</source>
+        <translation>--driver needs one of d2xx, serial, demo</translation>
+    </message>
+    <message>
+        <source>neznámý ovladač &quot;%1&quot;: použijte d2xx, serial nebo demo</source>
+        <translation>unknown driver &quot;%1&quot;: use d2xx, serial or demo</translation>
+    </message>
+    <message>
+        <source>--port potřebuje zařízení, například /dev/ttyUSB0</source>
+        <translation>--port needs a device such as /dev/ttyUSB0</translation>
+    </message>
+    <message>
+        <source>--set potřebuje Klíč=Hodnota</source>
+        <translation>--set needs Key=Value</translation>
+    </message>
+    <message>
+        <source>neznámá volba %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>nečekaný argument &quot;%1&quot; za kolvex %2</source>
+        <translation>unexpected argument &quot;%1&quot; after kolvex %2</translation>
+    </message>
+    <message>
+        <source>nebyl zadán žádný příkaz</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>kolvex %1 potřebuje podpříkaz: %2</source>
+        <translation>kolvex %1 needs a subcommand: %2</translation>
+    </message>
+    <message>
+        <source>neznámý příkaz &quot;%1&quot;; kolvex %2 zná %3</source>
+        <translation>unknown command &quot;%1&quot;; kolvex %2 takes %3</translation>
+    </message>
+    <message>
+        <source>neznámý příkaz &quot;%1&quot;</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--set patří jen k config write a presets write</source>
+        <translation>--set is only for config write and presets write</translation>
+    </message>
+    <message>
+        <source>--out patří jen k presets read, eeprom read a report</source>
+        <translation>--out is only for presets read, eeprom read and report</translation>
+    </message>
+    <message>
+        <source>--effect patří jen k presets write</source>
+        <translation>--effect is only for presets write</translation>
+    </message>
+    <message>
+        <source>--verify patří jen k config write, presets write a eeprom write</source>
+        <translation>--verify is only for config write, presets write and eeprom write</translation>
+    </message>
+    <message>
+        <source>eeprom write potřebuje soubor EEPROM (.e30, .e40 nebo .e50)</source>
+        <translation>eeprom write needs an EEPROM dump file (.e30, .e40 or .e50)</translation>
+    </message>
+    <message>
+        <source>firmware %1 potřebuje soubor s firmware (.bin)</source>
+        <translation>firmware %1 needs a firmware file (.bin)</translation>
+    </message>
+    <message>
+        <source>presets write potřebuje soubor předvoleb, --effect nebo --set Klíč=Hodnota</source>
+        <translation>presets write needs a preset file, --effect or --set Key=Value</translation>
+    </message>
+    <message>
+        <source>presets show potřebuje soubor předvoleb</source>
+        <translation>presets show needs a preset file</translation>
+    </message>
+    <message>
+        <source>config write potřebuje soubor nastavení nebo --set Klíč=Hodnota</source>
+        <translation>config write needs a settings file or --set Key=Value</translation>
+    </message>
+    <message>
+        <source>--demo, --demo-state a --demo-fault používají virtuální převodník; nejdou dohromady s --driver %1</source>
+        <translation>--demo, --demo-state and --demo-fault use the virtual converter; they cannot go with --driver %1</translation>
+    </message>
+    <message>
+        <source>--port určuje tty pro sériový ovladač; nejde dohromady s --driver d2xx</source>
+        <translation>--port names a tty for the serial driver; it cannot go with --driver d2xx</translation>
+    </message>
+    <message>
+        <source>--port určuje tty pro sériový ovladač; nejde dohromady s virtuálním převodníkem</source>
+        <translation>--port names a tty for the serial driver; it cannot go with the virtual converter</translation>
+    </message>
+    <message>
+        <source>poznámka: %1</source>
+        <translation>note: %1</translation>
+    </message>
+    <message>
+        <source>výsledek nešlo zapsat na standardní výstup</source>
+        <translation>the result could not be written to standard output</translation>
+    </message>
+    <message>
+        <source>Chyba</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Varování</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Informace</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Potvrzení</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Zpráva</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>3.0, v4.0 nebo v5.0</source>
+        <translation>3.0, v4.0 or v5.0</translation>
+    </message>
+    <message>
+        <source>Ano (--yes)
+</source>
+        <translation>Yes (--yes)
+</translation>
+    </message>
+    <message>
+        <source>Ano / Ne [a/N]: </source>
+        <translation>Yes / No [y/N]: </translation>
+    </message>
+    <message>
+        <source>Odpovězte a (Ano) nebo n (Ne).
+</source>
+        <translation>Answer y (Yes) or n (No).
+</translation>
+    </message>
+    <message>
+        <source>tato otázka potřebuje odpověď: spusťte příkaz na terminálu, nebo zadejte --yes</source>
+        <translation>this question needs an answer: run the command on a terminal or give --yes</translation>
+    </message>
+    <message>
+        <source>stav modulu nelze uložit: %1</source>
+        <translation>the module state cannot be saved: %1</translation>
+    </message>
+    <message>
+        <source>Hledání převodníku</source>
+        <translation>Converter search</translation>
+    </message>
+    <message>
+        <source>Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!</source>
+        <translation>The KX_USBLNK converter was not found on any USB port !!!</translation>
+    </message>
+    <message>
+        <source>firmware převodníku %1 není podporován</source>
+        <translation>the converter&apos;s firmware %1 is not supported</translation>
+    </message>
+    <message>
+        <source>linku převodníku se nepodařilo nastavit</source>
+        <translation>the converter&apos;s line could not be set up</translation>
+    </message>
+    <message>
+        <source>, virtuální převodník a modul HW %1 FW %2</source>
+        <translation>, virtual converter and module HW %1 FW %2</translation>
+    </message>
+    <message>
+        <source>, poruchy:</source>
+        <translation>, faults:</translation>
+    </message>
+    <message>
+        <source>z %1 se nevrátilo nic, ani ozvěna odeslaného: převodník vrací každý bajt, takže to není převodník KX_USBLNK, nebo byl odpojen</source>
+        <translation>nothing came back from %1, not even the echo of what was sent: the converter echoes every byte, so this is no KX_USBLNK converter, or it went away</translation>
+    </message>
+    <message>
+        <source>stav modulu se nepodařilo uložit: %1</source>
+        <translation>the module state could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>%1 nebo %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1</source>
+        <translation>the settings file %1</translation>
+    </message>
+    <message>
+        <source>hodnota %1 klíče %2 (%3) je mimo jeho rozsah %4</source>
+        <translation>the value %1 of %2 (%3) is outside its range %4</translation>
+    </message>
+    <message>
+        <source>%1 na v%2</source>
+        <translation>%1 on v%2</translation>
+    </message>
+    <message>
+        <source>klíč %1 na modulech RC Kolvex v%2 neexistuje</source>
+        <translation>the key %1 does not exist on RC Kolvex v%2 modules</translation>
+    </message>
+    <message>
+        <source>klíče %1 na modulech RC Kolvex v%2 neexistují</source>
+        <translation>the keys %1 do not exist on RC Kolvex v%2 modules</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1 neexistuje</source>
+        <translation>the settings file %1 does not exist</translation>
+    </message>
+    <message>
+        <source>soubor nastavení nelze použít: %1</source>
+        <translation>the settings file cannot be used: %1</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1 nemá oddíl %2 (má %3)</source>
+        <translation>the settings file %1 has no %2 section (it has %3)</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1 nemá oddíl %2 (je prázdný)</source>
+        <translation>the settings file %1 has no %2 section (it is empty)</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1 nemá oddíl %2</source>
+        <translation>the settings file %1 has no %2 section</translation>
+    </message>
+    <message>
+        <source>oddíl %1 souboru nastavení %2 neobsahuje žádný klíč</source>
+        <translation>the %1 section of the settings file %2 names no key</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1 má v oddílu %2 neznámý klíč %3; známé klíče: %4</source>
+        <translation>the settings file %1 has the unknown key %3 in %2; known keys: %4</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1 uvádí v oddílu %2 klíč %3 dvakrát</source>
+        <translation>the settings file %1 gives %3 twice in %2</translation>
+    </message>
+    <message>
+        <source>soubor nastavení %1: hodnota %2 musí být celé číslo, ne &quot;%3&quot;</source>
+        <translation>the settings file %1: the value of %2 must be a whole number, not &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>modul má na adrese %2 pro %3 bajt %1, kterému neodpovídá žádná jeho hodnota; vypsáno jako %4, což config write odmítne, dokud se hodnota nezadá</source>
+        <translation>the module holds %1 at address %2 for %3, which no value of it stands for; shown as %4, which config write refuses until a value is given</translation>
+    </message>
+    <message>
+        <source>modul má na adrese %2 pro %3 bajt %1, kterému neodpovídá žádná jeho hodnota; vypsáno jako %4, nejbližší hodnota ovládacího prvku</source>
+        <translation>the module holds %1 at address %2 for %3, which no value of it stands for; shown as %4, the nearest the control holds</translation>
+    </message>
+    <message>
+        <source>RC Kolvex v%1 s firmware %2 neukládá %3 (firmware %4 nebo novější ano); vynechte je</source>
+        <translation>RC Kolvex v%1 with firmware %2 does not store %3 (firmware %4 or newer does); leave them out</translation>
+    </message>
+    <message>
+        <source>RC Kolvex v%1 s firmware %2 nelze vyčíst, takže z něj nelze nic převzít: zadejte každý klíč, který jeho zápis nese; chybí: %3</source>
+        <translation>RC Kolvex v%1 with firmware %2 cannot be read, so nothing can be taken from it: give every key its write carries; missing: %3</translation>
+    </message>
+    <message>
+        <source>--set očekává Klíč=Hodnota, ne &quot;%1&quot;</source>
+        <translation>--set expects Key=Value, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>neznámý klíč nastavení %1; známé klíče: %2</source>
+        <translation>unknown settings key %1; known keys: %2</translation>
+    </message>
+    <message>
+        <source>hodnota %1 musí být celé číslo, ne &quot;%2&quot;</source>
+        <translation>the value of %1 must be a whole number, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1=%2 se uloží jako %3: modul uchovává meze kniplu v krocích po 32 µs</source>
+        <translation>%1=%2 is stored as %3: the module keeps stick limits in steps of 32 µs</translation>
+    </message>
+    <message>
+        <source>%1 (%2: modul nemá žádnou jeho položku; zadejte hodnotu pomocí --set %2=...)</source>
+        <translation>%1 (%2: the module holds no item of it; give it with --set %2=...)</translation>
+    </message>
+    <message>
+        <source>moduly RC Kolvex v%1 neexistují; použijte 3.0, 4.0 nebo 5.0</source>
+        <translation>there are no RC Kolvex v%1 modules; use 3.0, 4.0 or 5.0</translation>
+    </message>
+    <message>
+        <source>  µs, uchovává se v krocích po 32 od %1</source>
+        <translation>  µs, kept in steps of 32 from %1</translation>
+    </message>
+    <message>
+        <source>  desetiny voltu</source>
+        <translation>  tenths of a volt</translation>
+    </message>
+    <message>
+        <source>  (firmware %1 nebo novější)</source>
+        <translation>  (firmware %1 or newer)</translation>
+    </message>
+    <message>
+        <source>%1 je složka; zadejte soubor předvoleb (.r30, .r40 nebo .r50)</source>
+        <translation>%1 is a folder; give a preset file (.r30, .r40 or .r50)</translation>
+    </message>
+    <message>
+        <source>(bez volby)</source>
+        <translation>(no selection)</translation>
+    </message>
+    <message>
+        <source>RC Kolvex %1, program 0
+</source>
+        <translation>RC Kolvex %1 program 0
+</translation>
+    </message>
+    <message>
+        <source>výstup %1:  %2
+</source>
+        <translation>output %1:  %2
+</translation>
+    </message>
+    <message>
+        <source>TimeAxe=%1 ms na sloupec
+</source>
+        <translation>TimeAxe=%1 ms per column
+</translation>
+    </message>
+    <message>
+        <source>soubor obsahuje %1 z %2 políček; ostatní jsou vypsána jako vypnutá</source>
+        <translation>the file holds %1 of %2 cells; the others are shown clear</translation>
+    </message>
+    <message>
+        <source>--out %1 je složka; zadejte název souboru předvoleb</source>
+        <translation>--out %1 is a folder; give the preset file&apos;s name</translation>
+    </message>
+    <message>
+        <source>%1 je název souboru předvoleb pro %2, modul je %3; nic nebylo uloženo</source>
+        <translation>%1 is a %2 preset file name, the module is %3; nothing was saved</translation>
+    </message>
+    <message>
+        <source>%1 zůstal, jak byl; nic nebylo uloženo</source>
+        <translation>%1 was left as it is; nothing was saved</translation>
+    </message>
+    <message>
+        <source>nic nebylo uloženo</source>
+        <translation>nothing was saved</translation>
+    </message>
+    <message>
+        <source>uloženo do %1</source>
+        <translation>saved %1</translation>
+    </message>
+    <message>
+        <source>%1 Nic nebylo zapsáno.</source>
+        <translation>%1 Nothing was written.</translation>
+    </message>
+    <message>
+        <source>na otázku padla odpověď Ne, nic nebylo zapsáno: %1</source>
+        <translation>the question was answered No, nothing was written: %1</translation>
+    </message>
+    <message>
+        <source>nic nebylo zapsáno</source>
+        <translation>nothing was written</translation>
+    </message>
+    <message>
+        <source>hodnota %1 musí být 0 nebo 1</source>
+        <translation>the value of %1 must be 0 or 1</translation>
+    </message>
+    <message>
+        <source>neznámý klíč Presets %1; známé klíče: ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max</source>
+        <translation>unknown Presets key %1; known keys: ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max</translation>
+    </message>
+    <message>
+        <source>%1..%2 v krocích po %3</source>
+        <translation>%1..%2 in steps of %3</translation>
+    </message>
+    <message>
+        <source>%1 (soubor obsahuje předvolby pro %2, modul je %3)</source>
+        <translation>%1 (the file holds %2 presets, the module is %3)</translation>
+    </message>
+    <message>
+        <source>neznámý efekt &quot;%1&quot;; efekty pro %2 jsou:%3</source>
+        <translation>unknown effect &quot;%1&quot;; the effects of %2 are:%3</translation>
+    </message>
+    <message>
+        <source>ChB%1 na %2 neexistuje (ChB1..ChB%3)</source>
+        <translation>ChB%1 does not exist on %2 (ChB1..ChB%3)</translation>
+    </message>
+    <message>
+        <source>hodnota %1 klíče %2 neleží na kroku %3%4 (%5)</source>
+        <translation>the value %1 of %2 is not on the %3%4 step (%5)</translation>
+    </message>
+    <message>
+        <source>hodnota %1 klíče %2 je mimo jeho rozsah %3 na %4</source>
+        <translation>the value %1 of %2 is outside its range %3 on %4</translation>
+    </message>
+    <message>
+        <source>PWM, PWM_Min a PWM_Max existují jen na v4.0</source>
+        <translation>PWM, PWM_Min and PWM_Max exist only on v4.0</translation>
+    </message>
+    <message>
+        <source>PWM_Min %1 musí zůstat aspoň o 10 pod PWM_Max %2</source>
+        <translation>PWM_Min %1 must stay at least 10 below PWM_Max %2</translation>
+    </message>
+    <message>
+        <source>--out %1 je složka; zadejte název souboru EEPROM</source>
+        <translation>--out %1 is a folder; give the dump file&apos;s name</translation>
+    </message>
+    <message>
+        <source>značka datové oblasti (adresy 2E a 2F) je poškozená a nebyla opravena</source>
+        <translation>the data area&apos;s marker (addresses 2E and 2F) is damaged and was not repaired</translation>
+    </message>
+    <message>
+        <source>značka datové oblasti je poškozená a nebyla opravena; nic nebylo uloženo (--yes ji opraví)</source>
+        <translation>the data area&apos;s marker is damaged and was not repaired; nothing was saved (--yes repairs it)</translation>
+    </message>
+    <message>
+        <source>%1 je název souboru EEPROM pro %2, modul je %3; nic nebylo uloženo</source>
+        <translation>%1 is a %2 EEPROM dump name, the module is %3; nothing was saved</translation>
+    </message>
+    <message>
+        <source>%1: název souboru EEPROM končí na .e30, .e40 nebo .e50, což určuje generaci modulu, do kterého se zapíše</source>
+        <translation>%1: an EEPROM dump&apos;s name ends in .e30, .e40 or .e50, which names the module generation it is written to</translation>
+    </message>
+    <message>
+        <source>%1 je složka; zadejte soubor EEPROM</source>
+        <translation>%1 is a folder; give an EEPROM dump file</translation>
+    </message>
+    <message>
+        <source>verze: %1
+velikost: %2 bajtů
+bloky: %3
+</source>
+        <translation>version: %1
+size: %2 bytes
+blocks: %3
+</translation>
+    </message>
+    <message>
+        <source>na varování padla odpověď Ne; nic nebylo odesláno</source>
+        <translation>the warning was answered No; nothing was sent</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware bylo přerušeno (Ctrl-C) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
+        <translation>the firmware upload was broken off (Ctrl-C) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
+    </message>
+    <message>
+        <source>časový limit čtení převodníku se nepodařilo nastavit; nic nebylo odesláno</source>
+        <translation>the converter&apos;s read time-out could not be set; nothing was sent</translation>
+    </message>
+    <message>
+        <source>[%1] %2/%3 b  %4 %  blok %5/%6  zbývá %7</source>
+        <translation>[%1] %2/%3 b  %4 %  block %5/%6  %7 left</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware: %1 %, %2 z %3 bajtů, blok %4 z %5
+</source>
+        <translation>firmware upload: %1 %, %2 of %3 bytes, block %4 of %5
+</translation>
+    </message>
+    <message>
+        <source>--verify nelze dodržet: RC Kolvex v%1 s firmware %2 nelze zpětně vyčíst (firmware %3 nebo novější ano); nic nebylo zapsáno</source>
+        <translation>--verify cannot be kept: RC Kolvex v%1 with firmware %2 cannot be read back (firmware %3 or newer can); nothing was written</translation>
+    </message>
+    <message>
+        <source>modul zápis potvrdil, ale zpětné čtení selhalo s kódem výsledku %1</source>
+        <translation>the module confirmed the write, but reading it back failed with result code %1</translation>
+    </message>
+    <message>
+        <source>
+  adresa %1: odesláno %2, zpět nevyčteno</source>
+        <translation>
+  address %1: sent %2, not read back</translation>
+    </message>
+    <message>
+        <source>
+  adresa %1: odesláno %2, zpět vyčteno %3</source>
+        <translation>
+  address %1: sent %2, read back %3</translation>
+    </message>
+    <message>
+        <source>modul zápis potvrdil, ale zpět vyčte něco jiného:%1</source>
+        <translation>the module confirmed the write, but reads back otherwise:%1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>--demo chce HW/FW, každé číslice, tečka a číslice (například --demo 4.0/2.5), ne %1</source>
@@ -421,6 +1118,21 @@ Exit status: 0, or 64 for a usage error.
     </message>
 </context>
 <context>
+    <name>DemoWorld</name>
+    <message>
+        <source>soubor stavu modulu %1 nelze vytvořit: jeho složka neexistuje</source>
+        <translation>the module state file %1 cannot be created: its folder does not exist</translation>
+    </message>
+    <message>
+        <source>soubor stavu modulu: %1 (má být souborem EEPROM o %2 bajtech)</source>
+        <translation>the module state file %1 (an EEPROM dump of %2 bytes)</translation>
+    </message>
+    <message>
+        <source>soubor stavu modulu %1 není soubor EEPROM o %2 bajtech (256 záznamů po 3 bajtech)</source>
+        <translation>the module state file %1 is not an EEPROM dump of %2 bytes (256 records of 3 bytes)</translation>
+    </message>
+</context>
+<context>
     <name>Examples</name>
     <message>
         <source>Příklady osazení osvětlení na různých typech RC modelů</source>
@@ -565,6 +1277,89 @@ Exit status: 0, or 64 for a usage error.
     <message>
         <source>Model auta: </source>
         <translation>Car model: </translation>
+    </message>
+</context>
+<context>
+    <name>Faults</name>
+    <message>
+        <source>modul nikdy neodpoví</source>
+        <translation>the module never answers</translation>
+    </message>
+    <message>
+        <source>každá odpověď začne o 600 ms později</source>
+        <translation>every answer starts 600 ms late</translation>
+    </message>
+    <message>
+        <source>každá odpověď je šum</source>
+        <translation>every answer is noise</translation>
+    </message>
+    <message>
+        <source>odpověď na READ nese chybný součet</source>
+        <translation>the READ reply carries a wrong sum</translation>
+    </message>
+    <message>
+        <source>převodník se odpojí MS ms po startu</source>
+        <translation>the converter is pulled MS ms after the start</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware: každý blok dostane NAK</source>
+        <translation>firmware upload: every block is NAKed</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware: závěrečné EOT se nepotvrdí</source>
+        <translation>firmware upload: the closing EOT is not acknowledged</translation>
+    </message>
+    <message>
+        <source>každá odpověď začne o tolik ms později</source>
+        <translation>every answer starts this many ms late</translation>
+    </message>
+    <message>
+        <source>na identifikaci přijde odpověď až od tohoto dotazu</source>
+        <translation>the identification is answered only from this request on</translation>
+    </message>
+    <message>
+        <source>zápisové rámce dostanou odpověď chyby verze</source>
+        <translation>write frames get the version-error token</translation>
+    </message>
+    <message>
+        <source>zápisové rámce dostanou odpověď chyby součtu</source>
+        <translation>write frames get the checksum-error token</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware: první dobré bloky dostanou tolikrát NAK</source>
+        <translation>firmware upload: the first good blocks are NAKed this many times</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware: od tohoto bloku žádná odpověď</source>
+        <translation>firmware upload: no answer from this block on</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware: odpovědi na bloky popořadě (A obvyklá, N NAK, 0 NUL, ? šum, F záplava, - žádná)</source>
+        <translation>firmware upload: answers to the blocks in order (A usual, N NAK, 0 NUL, ? garbage, F flood, - none)</translation>
+    </message>
+    <message>
+        <source>porucha %1 nebere žádnou hodnotu</source>
+        <translation>the fault %1 takes no value</translation>
+    </message>
+    <message>
+        <source>porucha %1 potřebuje číslo 0..%2, například %3</source>
+        <translation>the fault %1 needs a number 0..%2, as in %3</translation>
+    </message>
+    <message>
+        <source>porucha %1 potřebuje písmena z %2, například %3</source>
+        <translation>the fault %1 needs letters of %2, as in %3</translation>
+    </message>
+    <message>
+        <source>žádná porucha se nejmenuje &quot;%1&quot;</source>
+        <translation>no fault is called &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>PÍSMENA</source>
+        <translation>LETTERS</translation>
+    </message>
+    <message>
+        <source> (také %1)</source>
+        <translation> (also %1)</translation>
     </message>
 </context>
 <context>

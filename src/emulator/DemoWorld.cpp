@@ -1,6 +1,9 @@
 #include "emulator/DemoWorld.h"
 
+#include "language/Language.h"
+
 #include <QFileInfo>
+#include <QtGlobal>
 
 namespace kolvex {
 
@@ -37,25 +40,35 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile,
     module_->setFirmwareFile(firmwareFileFor(stateFile_));
     const QString path = QString::fromStdString(stateFile_);
     const QFileInfo info(path);
-    const auto refuse = [&](std::string error) {
+    const auto refuse = [&](const char* source, const std::string& value) {
         stateOk_ = false;
-        stateError_ = "the module state file " + std::move(error);
+        stateError_ = translateUtf8("DemoWorld", source);
+        if (const auto at = stateError_.find("%2"); at != std::string::npos)
+            stateError_.replace(at, 2, std::to_string(VirtualModule::dumpSize));
+        // The value last and by bytes: a file name need not be UTF-8, and may hold "%2" itself.
+        if (const auto at = stateError_.find("%1"); at != std::string::npos)
+            stateError_.replace(at, 2, value);
     };
     if (!info.exists() && !info.isSymLink()) {
         if (!QFileInfo(info.absolutePath()).isDir())
-            refuse(stateFile_ + " cannot be created: its folder does not exist");
+            refuse(QT_TRANSLATE_NOOP("DemoWorld",
+                                     "soubor stavu modulu %1 nelze vytvořit: jeho složka neexistuje"),
+                   stateFile_);
         return;
     }
     // Anything but a whole dump is refused before it is read: a folder, a FIFO, /dev/zero, a big file.
     QByteArray content;
     if (const FileResult read = readBoundedFile(path, VirtualModule::dumpSize, content); !read) {
-        refuse(read.error + " (an EEPROM dump of " + std::to_string(VirtualModule::dumpSize) + " bytes)");
+        refuse(
+            QT_TRANSLATE_NOOP("DemoWorld", "soubor stavu modulu: %1 (má být souborem EEPROM o %2 bajtech)"),
+            read.error);
         return;
     }
     const std::string text(content.constData(), static_cast<std::size_t>(content.size()));
     if (!module_->loadDumpText(text)) {
-        refuse(stateFile_ + " is not an EEPROM dump of " + std::to_string(VirtualModule::dumpSize) +
-               " bytes (256 records of 3 bytes)");
+        refuse(QT_TRANSLATE_NOOP("DemoWorld", "soubor stavu modulu %1 není soubor EEPROM o %2 bajtech (256 "
+                                              "záznamů po 3 bajtech)"),
+               stateFile_);
         return;
     }
     initialText_ = text;

@@ -1,9 +1,14 @@
 #include "emulator/FaultNames.h"
 
+#include "language/Language.h"
+
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 namespace kolvex {
 
@@ -15,7 +20,8 @@ enum class Takes { Nothing, Number, Moment, Script };
 struct FaultName {
     std::string_view name;
     Takes takes;
-    std::string_view meaning; // empty for another name of the fault before it with the same switch
+    std::string_view
+        meaning; // empty for another name of the fault before it with the same switch; translated
     void (*apply)(ModuleFaults&, int number, std::string_view script);
 };
 
@@ -24,39 +30,44 @@ constexpr int stormNaks = 1 << 20;
 
 // The first seven are the names outside tools use; the rest are finer switches for tests.
 constexpr std::array<FaultName, 17> faultNames{{
-    {"silent", Takes::Nothing, "the module never answers",
+    {"silent", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "modul nikdy neodpoví"),
      [](ModuleFaults& f, int, std::string_view) { f.silent = true; }},
-    {"late", Takes::Nothing, "every answer starts 600 ms late",
+    {"late", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "každá odpověď začne o 600 ms později"),
      [](ModuleFaults& f, int, std::string_view) { f.answerDelayMs = 600; }},
-    {"garbage", Takes::Nothing, "every answer is noise",
+    {"garbage", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "každá odpověď je šum"),
      [](ModuleFaults& f, int, std::string_view) { f.garbage = true; }},
-    {"badsum", Takes::Nothing, "the READ reply carries a wrong sum",
+    {"badsum", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "odpověď na READ nese chybný součet"),
      [](ModuleFaults& f, int, std::string_view) { f.wrongReadChecksum = true; }},
-    {"unplug", Takes::Moment, "the converter is pulled MS ms after the start",
+    {"unplug", Takes::Moment, QT_TRANSLATE_NOOP("Faults", "převodník se odpojí MS ms po startu"),
      [](ModuleFaults& f, int n, std::string_view) { f.unplugAfterMs = n; }},
-    {"nakstorm", Takes::Nothing, "firmware upload: every block is NAKed",
+    {"nakstorm", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "nahrávání firmware: každý blok dostane NAK"),
      [](ModuleFaults& f, int, std::string_view) { f.nakBurst = stormNaks; }},
-    {"noeot", Takes::Nothing, "firmware upload: the closing EOT is not acknowledged",
+    {"noeot", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "nahrávání firmware: závěrečné EOT se nepotvrdí"),
      [](ModuleFaults& f, int, std::string_view) { f.eotUnanswered = true; }},
-    {"answer-delay", Takes::Number, "every answer starts this many ms late",
+    {"answer-delay", Takes::Number, QT_TRANSLATE_NOOP("Faults", "každá odpověď začne o tolik ms později"),
      [](ModuleFaults& f, int n, std::string_view) { f.answerDelayMs = static_cast<std::uint32_t>(n); }},
-    {"answer-from", Takes::Number, "the identification is answered only from this request on",
+    {"answer-from", Takes::Number,
+     QT_TRANSLATE_NOOP("Faults", "na identifikaci přijde odpověď až od tohoto dotazu"),
      [](ModuleFaults& f, int n, std::string_view) { f.answerFromRequest = n; }},
-    {"version-error", Takes::Nothing, "write frames get the version-error token",
+    {"version-error", Takes::Nothing,
+     QT_TRANSLATE_NOOP("Faults", "zápisové rámce dostanou odpověď chyby verze"),
      [](ModuleFaults& f, int, std::string_view) { f.versionError = true; }},
-    {"crc-error", Takes::Nothing, "write frames get the checksum-error token",
+    {"crc-error", Takes::Nothing, QT_TRANSLATE_NOOP("Faults", "zápisové rámce dostanou odpověď chyby součtu"),
      [](ModuleFaults& f, int, std::string_view) { f.crcError = true; }},
     {"wrong-read-checksum", Takes::Nothing, "",
      [](ModuleFaults& f, int, std::string_view) { f.wrongReadChecksum = true; }},
-    {"nak-burst", Takes::Number, "firmware upload: the first good blocks are NAKed this many times",
+    {"nak-burst", Takes::Number,
+     QT_TRANSLATE_NOOP("Faults", "nahrávání firmware: první dobré bloky dostanou tolikrát NAK"),
      [](ModuleFaults& f, int n, std::string_view) { f.nakBurst = n; }},
     {"nak-storm", Takes::Nothing, "", [](ModuleFaults& f, int, std::string_view) { f.nakBurst = stormNaks; }},
-    {"upload-silent-from", Takes::Number, "firmware upload: no answer from this block on",
+    {"upload-silent-from", Takes::Number,
+     QT_TRANSLATE_NOOP("Faults", "nahrávání firmware: od tohoto bloku žádná odpověď"),
      [](ModuleFaults& f, int n, std::string_view) { f.silentFromBlock = n; }},
     {"eot-unanswered", Takes::Nothing, "",
      [](ModuleFaults& f, int, std::string_view) { f.eotUnanswered = true; }},
     {"block-answers", Takes::Script,
-     "firmware upload: answers to the blocks in order (A usual, N NAK, 0 NUL, ? garbage, F flood, - none)",
+     QT_TRANSLATE_NOOP("Faults", "nahrávání firmware: odpovědi na bloky popořadě (A obvyklá, N NAK, 0 NUL, ? "
+                                 "šum, F záplava, - žádná)"),
      [](ModuleFaults& f, int, std::string_view s) { f.blockAnswers = std::string(s); }},
 }};
 
@@ -66,6 +77,29 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> aliases{
 
 constexpr std::string_view scriptLetters = "AN0?F-";
 constexpr int largestNumber = 1'000'000;
+
+// A text of this table in the run's language, with %1..%3 filled in one pass.
+std::string faultText(const char* source, std::initializer_list<std::string> values = {}) {
+    const std::string format = translateUtf8("Faults", source);
+    const std::vector<std::string> given(values);
+    std::string text;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9' &&
+            static_cast<std::size_t>(format[i + 1] - '1') < given.size()) {
+            text += given[static_cast<std::size_t>(format[i + 1] - '1')];
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return text;
+}
+
+// Characters, not bytes: the help's columns hold Czech letters too.
+std::size_t shownWidth(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
 
 } // namespace
 
@@ -81,7 +115,8 @@ std::string applyFaultName(ModuleFaults& faults, std::string_view text) {
         if (entry.name != name) continue;
         switch (entry.takes) {
         case Takes::Nothing:
-            if (hasValue) return "the fault " + shown + " takes no value";
+            if (hasValue)
+                return faultText(QT_TRANSLATE_NOOP("Faults", "porucha %1 nebere žádnou hodnotu"), {shown});
             entry.apply(faults, 0, {});
             return {};
         case Takes::Number:
@@ -91,21 +126,23 @@ std::string applyFaultName(ModuleFaults& faults, std::string_view text) {
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (!hasValue || mark != (moment ? '@' : '=') || error != std::errc() ||
                 end != value.data() + value.size() || number < 0 || number > largestNumber)
-                return "the fault " + shown + " needs a number 0.." + std::to_string(largestNumber) +
-                       ", as in " + shown + (moment ? "@500" : "=3");
+                return faultText(
+                    QT_TRANSLATE_NOOP("Faults", "porucha %1 potřebuje číslo 0..%2, například %3"),
+                    {shown, std::to_string(largestNumber), shown + (moment ? "@500" : "=3")});
             entry.apply(faults, number, {});
             return {};
         }
         case Takes::Script:
             if (!hasValue || mark != '=' || value.empty() || value.size() > 10000 ||
                 value.find_first_not_of(scriptLetters) != std::string_view::npos)
-                return "the fault " + shown + " needs letters of " + std::string(scriptLetters) + ", as in " +
-                       shown + "=AN0A";
+                return faultText(
+                    QT_TRANSLATE_NOOP("Faults", "porucha %1 potřebuje písmena z %2, například %3"),
+                    {shown, std::string(scriptLetters), shown + "=AN0A"});
             entry.apply(faults, 0, value);
             return {};
         }
     }
-    return "no fault is called \"" + shown + "\"";
+    return faultText(QT_TRANSLATE_NOOP("Faults", "žádná porucha se nejmenuje \"%1\""), {shown});
 }
 
 std::string faultNamesHelp() {
@@ -119,14 +156,20 @@ std::string faultNamesHelp() {
         std::string line = "    " + std::string(entry.name);
         if (entry.takes == Takes::Number) line += "=N";
         if (entry.takes == Takes::Moment) line += "@MS";
-        if (entry.takes == Takes::Script) line += "=LETTERS";
-        std::string meaning(entry.meaning);
+        if (entry.takes == Takes::Script) line += "=" + faultText(QT_TRANSLATE_NOOP("Faults", "PÍSMENA"));
+        std::string meaning = translateUtf8("Faults", std::string(entry.meaning).c_str());
         for (const auto& [name, alias] : aliases)
-            if (name == entry.name) meaning += " (also " + std::string(alias) + ")";
-        line.resize(std::max(line.size() + 2, column), ' ');
+            if (name == entry.name)
+                meaning += faultText(QT_TRANSLATE_NOOP("Faults", " (také %1)"), {std::string(alias)});
+        line.resize(line.size() + (std::max(shownWidth(line) + 2, column) - shownWidth(line)), ' ');
         std::string_view rest = meaning;
-        while (line.size() + rest.size() > width) {
-            const std::size_t cut = rest.rfind(' ', width - line.size());
+        while (shownWidth(line) + shownWidth(rest) > width) {
+            // The last blank that leaves the line within the width.
+            std::size_t cut = std::string_view::npos;
+            for (std::size_t at = rest.find(' '); at != std::string_view::npos; at = rest.find(' ', at + 1)) {
+                if (shownWidth(line) + shownWidth(rest.substr(0, at)) > width) break;
+                cut = at;
+            }
             if (cut == std::string_view::npos || cut == 0) break;
             help += line + std::string(rest.substr(0, cut)) + "\n";
             line.assign(column, ' ');
