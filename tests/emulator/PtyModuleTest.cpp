@@ -1,6 +1,7 @@
 // kolvex-pty-module's options: its faults are the virtual module's, by the same table.
 
 #include "emulator/FaultNames.h"
+#include "support/InLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,16 @@ ToolRun runTool(const std::string& arguments) {
 
 } // namespace
 
+// The tool speaks English, whatever the machine's language.
 TEST(PtyModule, ListsTheFaultsOfTheVirtualModule) {
+    const kolvex::test::InLanguage english(kolvex::Language::English);
     const ToolRun help = runTool("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find(kolvex::faultNamesHelp()), std::string::npos) << help.output;
 }
 
 TEST(PtyModule, RefusesWhatTheVirtualModuleRefuses) {
+    const kolvex::test::InLanguage english(kolvex::Language::English);
     for (const std::string name : {"loud", "unplug", "unplug@soon", "silent=1", "answer-delay=x"}) {
         kolvex::ModuleFaults faults;
         const std::string error = kolvex::applyFaultName(faults, name);

@@ -3,6 +3,7 @@
 #include "emulator/FaultNames.h"
 #include "link/Protocol.h"
 
+#include "support/InLanguage.h"
 #include "support/VirtualRig.h"
 
 #include <QDir>
@@ -223,6 +224,7 @@ TEST(DemoWorld, ParsesVersions) {
 }
 
 TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
+    const test::InLanguage english(Language::English);
     const QTemporaryDir folder;
     const auto path = [&](const char* name) { return folder.path().toStdString() + "/" + name; };
     std::filesystem::create_directory(path("folder"));
@@ -316,9 +318,26 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
         EXPECT_TRUE(untouched.blockAnswers.empty());
     }
     // Each fault once: a second name is shown beside the first.
+    const test::InLanguage english(Language::English);
     EXPECT_NE(faultNamesHelp().find("eot-unanswered)"), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("every block is NAKed"), faultNamesHelp().rfind("every block is NAKed"));
+}
+
+// The list is laid out by characters, not bytes, so that the Czech meanings keep their column.
+TEST(FaultNames, TheCzechListKeepsItsColumnsAndWidth) {
+    const test::InLanguage czech(Language::Czech);
+    const QString help = QString::fromStdString(faultNamesHelp());
+    EXPECT_TRUE(help.contains(
+        QStringLiteral("    nakstorm                nahrávání firmware: každý blok dostane NAK (také "
+                       "nak-storm)\n")))
+        << help.toStdString();
+    for (const QString& line : help.split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_LE(line.size(), 100) << line.toStdString();
+        // A meaning, or its continuation, starts at the same column.
+        EXPECT_NE(line.mid(28, 1), QStringLiteral(" ")) << line.toStdString();
+        EXPECT_EQ(line.mid(27, 1), QStringLiteral(" ")) << line.toStdString();
+    }
 }
 
 TEST(FaultNames, TheNamesOutsideToolsUse) {
