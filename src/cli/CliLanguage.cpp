@@ -2,7 +2,6 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReport.h"
-#include "cli/CliText.h"
 #include "language/Language.h"
 
 #include <algorithm>
@@ -33,7 +32,6 @@ std::optional<int> applyCliLanguage(std::vector<std::string>& args, const QStrin
     if (choice.badSetting.isEmpty()) return std::nullopt;
     CliReport report(out, err, std::find(args.begin(), args.end(), "--json") != args.end());
     report.error(languageError(choice).toStdString());
-    report.terminal() << cliText(QT_TRANSLATE_NOOP("Cli", "Použití vypíše kolvex --help.\n"));
     return report.finish(exitUsage);
 }
 
