@@ -554,10 +554,10 @@ TEST(KolvexDemoState, FilesThatCannotHoldTheModuleAreRefused) {
         std::string says;
     };
     const std::vector<Case> cases{
-        {{"identify", "--demo-state", files.path("folder")}, "is a folder"},
-        {{"identify", "--demo-state", "/dev/zero"}, "is not a regular file"},
-        {{"identify", "--demo-state", files.path("none/module.e40")}, "its folder does not exist"},
-        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "read-only"},
+        {{"identify", "--demo-state", files.path("folder")}, "je složka"},
+        {{"identify", "--demo-state", "/dev/zero"}, "není obyčejný soubor"},
+        {{"identify", "--demo-state", files.path("none/module.e40")}, "jeho složka neexistuje"},
+        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "jen pro čtení"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
@@ -633,11 +633,11 @@ TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {
         {{"identify", "--demo-fault", "unplug@0"}, 69, "nebyl nalezen"},
         // usage errors name the option
         {{"identify", "--demo-fault"}, 64, "--demo-fault needs the name of a fault"},
-        {{"identify", "--demo-fault", "loud"}, 64, "--demo-fault: no fault is called \"loud\""},
-        {{"identify", "--demo-fault=unplug"}, 64, "--demo-fault: the fault unplug needs a number"},
-        {{"identify", "--demo-fault", "unplug@soon"}, 64, "--demo-fault: the fault unplug needs a number"},
-        {{"identify", "--demo-fault", "silent=1"}, 64, "--demo-fault: the fault silent takes no value"},
-        {{"identify", "--demo-fault", std::string(40000, 'x')}, 64, "--demo-fault: no fault is called"},
+        {{"identify", "--demo-fault", "loud"}, 64, "--demo-fault: porucha \"loud\" neexistuje"},
+        {{"identify", "--demo-fault=unplug"}, 64, "--demo-fault: porucha unplug potřebuje číslo"},
+        {{"identify", "--demo-fault", "unplug@soon"}, 64, "--demo-fault: porucha unplug potřebuje číslo"},
+        {{"identify", "--demo-fault", "silent=1"}, 64, "--demo-fault: porucha silent nebere hodnotu"},
+        {{"identify", "--demo-fault", std::string(40000, 'x')}, 64, "--demo-fault: porucha \"xxxx"},
         {{"identify", "--demo-fault", "silent", "--driver", "d2xx"}, 64, "cannot go with --driver d2xx"},
         {{"identify", "--demo-fault", "silent", "--port", "/dev/ttyUSB0"}, 64, "--port names a tty"},
     };

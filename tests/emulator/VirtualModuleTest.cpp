@@ -233,11 +233,11 @@ TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
         std::string says;
     };
     const std::vector<Case> cases{
-        {path("folder"), "is a folder"},
-        {path("fifo"), "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
-        {path("big"), "larger than 768 bytes"},
-        {path("missing/state.e40"), "its folder does not exist"},
+        {path("folder"), "je složka"},
+        {path("fifo"), "není obyčejný soubor"},
+        {"/dev/zero", "není obyčejný soubor"},
+        {path("big"), "víc než 768 bajtů"},
+        {path("missing/state.e40"), "jeho složka neexistuje"},
     };
     VirtualClock clock;
     for (const auto& c : cases) {
@@ -275,7 +275,7 @@ TEST(DemoWorld, AStateIsSavedOnlyWhenItChangedAndKeepsItsLinkAndMode) {
         reader.module().eeprom()[5] = 0x42;
         const FileResult saved = reader.saveState();
         EXPECT_FALSE(saved);
-        EXPECT_NE(saved.error.find("read-only"), std::string::npos) << saved.error;
+        EXPECT_NE(saved.error.find("jen pro čtení"), std::string::npos) << saved.error;
     }
     std::filesystem::permissions(target,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
