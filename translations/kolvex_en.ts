@@ -372,10 +372,6 @@ exit status: 0 success, 20..34 the result code of an error message, 64 usage err
         <translation>the module state cannot be saved: %1</translation>
     </message>
     <message>
-        <source>Hledání převodníku</source>
-        <translation>Converter search</translation>
-    </message>
-    <message>
         <source>Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!</source>
         <translation>The KX_USBLNK converter was not found on any USB port !!!</translation>
     </message>
@@ -1118,21 +1114,6 @@ Exit status: 0, or 64 for a usage error.
     </message>
 </context>
 <context>
-    <name>DemoWorld</name>
-    <message>
-        <source>soubor stavu modulu %1 nelze vytvořit: jeho složka neexistuje</source>
-        <translation>the module state file %1 cannot be created: its folder does not exist</translation>
-    </message>
-    <message>
-        <source>soubor stavu modulu: %1 (má být souborem EEPROM o %2 bajtech)</source>
-        <translation>the module state file %1 (an EEPROM dump of %2 bytes)</translation>
-    </message>
-    <message>
-        <source>soubor stavu modulu %1 není soubor EEPROM o %2 bajtech (256 záznamů po 3 bajtech)</source>
-        <translation>the module state file %1 is not an EEPROM dump of %2 bytes (256 records of 3 bytes)</translation>
-    </message>
-</context>
-<context>
     <name>Examples</name>
     <message>
         <source>Příklady osazení osvětlení na různých typech RC modelů</source>
@@ -1280,89 +1261,6 @@ Exit status: 0, or 64 for a usage error.
     </message>
 </context>
 <context>
-    <name>Faults</name>
-    <message>
-        <source>modul nikdy neodpoví</source>
-        <translation>the module never answers</translation>
-    </message>
-    <message>
-        <source>každá odpověď začne o 600 ms později</source>
-        <translation>every answer starts 600 ms late</translation>
-    </message>
-    <message>
-        <source>každá odpověď je šum</source>
-        <translation>every answer is noise</translation>
-    </message>
-    <message>
-        <source>odpověď na READ nese chybný součet</source>
-        <translation>the READ reply carries a wrong sum</translation>
-    </message>
-    <message>
-        <source>převodník se odpojí MS ms po startu</source>
-        <translation>the converter is pulled MS ms after the start</translation>
-    </message>
-    <message>
-        <source>nahrávání firmware: každý blok dostane NAK</source>
-        <translation>firmware upload: every block is NAKed</translation>
-    </message>
-    <message>
-        <source>nahrávání firmware: závěrečné EOT se nepotvrdí</source>
-        <translation>firmware upload: the closing EOT is not acknowledged</translation>
-    </message>
-    <message>
-        <source>každá odpověď začne o tolik ms později</source>
-        <translation>every answer starts this many ms late</translation>
-    </message>
-    <message>
-        <source>na identifikaci přijde odpověď až od tohoto dotazu</source>
-        <translation>the identification is answered only from this request on</translation>
-    </message>
-    <message>
-        <source>zápisové rámce dostanou odpověď chyby verze</source>
-        <translation>write frames get the version-error token</translation>
-    </message>
-    <message>
-        <source>zápisové rámce dostanou odpověď chyby součtu</source>
-        <translation>write frames get the checksum-error token</translation>
-    </message>
-    <message>
-        <source>nahrávání firmware: první dobré bloky dostanou tolikrát NAK</source>
-        <translation>firmware upload: the first good blocks are NAKed this many times</translation>
-    </message>
-    <message>
-        <source>nahrávání firmware: od tohoto bloku žádná odpověď</source>
-        <translation>firmware upload: no answer from this block on</translation>
-    </message>
-    <message>
-        <source>nahrávání firmware: odpovědi na bloky popořadě (A obvyklá, N NAK, 0 NUL, ? šum, F záplava, - žádná)</source>
-        <translation>firmware upload: answers to the blocks in order (A usual, N NAK, 0 NUL, ? garbage, F flood, - none)</translation>
-    </message>
-    <message>
-        <source>porucha %1 nebere žádnou hodnotu</source>
-        <translation>the fault %1 takes no value</translation>
-    </message>
-    <message>
-        <source>porucha %1 potřebuje číslo 0..%2, například %3</source>
-        <translation>the fault %1 needs a number 0..%2, as in %3</translation>
-    </message>
-    <message>
-        <source>porucha %1 potřebuje písmena z %2, například %3</source>
-        <translation>the fault %1 needs letters of %2, as in %3</translation>
-    </message>
-    <message>
-        <source>žádná porucha se nejmenuje &quot;%1&quot;</source>
-        <translation>no fault is called &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>PÍSMENA</source>
-        <translation>LETTERS</translation>
-    </message>
-    <message>
-        <source> (také %1)</source>
-        <translation> (also %1)</translation>
-    </message>
-</context>
-<context>
     <name>Language</name>
     <message>
         <source>%1 potřebuje jazyk: cs nebo en</source>
@@ -1489,6 +1387,474 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>Nelze zapsat nenadefinované pole !!!</source>
         <translation>An empty grid cannot be written !!!</translation>
+    </message>
+    <message>
+        <source>Ukončení komunikace (END)</source>
+        <translation>End of communication (END)</translation>
+    </message>
+    <message>
+        <source>Operace</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>bez výsledkové zprávy</source>
+        <translation>no result message</translation>
+    </message>
+    <message>
+        <source>Hledání převodníku</source>
+        <translation>Converter search</translation>
+    </message>
+    <message>
+        <source>, virtuální převodník a modul</source>
+        <translation>, virtual converter and module</translation>
+    </message>
+    <message>
+        <source>, poruchy: %1</source>
+        <translation>, faults: %1</translation>
+    </message>
+    <message>
+        <source>Opravdu chcete vymazat celý záznam komunikace ?</source>
+        <translation>Do you really want to clear the whole communication log ?</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; je složka, zprávu do ní nelze uložit !!!</source>
+        <translation>&quot;%1&quot; is a folder, the report cannot be saved there !!!</translation>
+    </message>
+    <message>
+        <source>soubor stavu modulu: %1</source>
+        <translation>the module state file %1</translation>
+    </message>
+    <message>
+        <source>%1 nelze vytvořit: jeho složka neexistuje</source>
+        <translation>%1 cannot be created: its folder does not exist</translation>
+    </message>
+    <message>
+        <source>%1 (výpis EEPROM má %2 bajtů)</source>
+        <translation>%1 (an EEPROM dump of %2 bytes)</translation>
+    </message>
+    <message>
+        <source>%1 není výpis EEPROM o %2 bajtech (256 záznamů po 3 bajtech)</source>
+        <translation>%1 is not an EEPROM dump of %2 bytes (256 records of 3 bytes)</translation>
+    </message>
+    <message>
+        <source>modul nikdy neodpoví</source>
+        <translation>the module never answers</translation>
+    </message>
+    <message>
+        <source>každá odpověď začne o 600 ms později</source>
+        <translation>every answer starts 600 ms late</translation>
+    </message>
+    <message>
+        <source>každá odpověď je šum</source>
+        <translation>every answer is noise</translation>
+    </message>
+    <message>
+        <source>odpověď na READ nese chybný součet</source>
+        <translation>the READ reply carries a wrong sum</translation>
+    </message>
+    <message>
+        <source>převodník je vytažen MS ms po začátku</source>
+        <translation>the converter is pulled MS ms after the start</translation>
+    </message>
+    <message>
+        <source>přehrání firmware: každý blok dostane NAK</source>
+        <translation>firmware upload: every block is NAKed</translation>
+    </message>
+    <message>
+        <source>přehrání firmware: závěrečné EOT není potvrzeno</source>
+        <translation>firmware upload: the closing EOT is not acknowledged</translation>
+    </message>
+    <message>
+        <source>každá odpověď začne o N ms později</source>
+        <translation>every answer starts this many ms late</translation>
+    </message>
+    <message>
+        <source>identifikace je zodpovězena až od N-tého dotazu</source>
+        <translation>the identification is answered only from this request on</translation>
+    </message>
+    <message>
+        <source>zápisové rámce dostanou token chyby verze</source>
+        <translation>write frames get the version-error token</translation>
+    </message>
+    <message>
+        <source>zápisové rámce dostanou token chyby součtu</source>
+        <translation>write frames get the checksum-error token</translation>
+    </message>
+    <message>
+        <source>přehrání firmware: první dobré bloky dostanou N× NAK</source>
+        <translation>firmware upload: the first good blocks are NAKed this many times</translation>
+    </message>
+    <message>
+        <source>přehrání firmware: od N-tého bloku žádná odpověď</source>
+        <translation>firmware upload: no answer from this block on</translation>
+    </message>
+    <message>
+        <source>přehrání firmware: odpovědi na bloky v pořadí (A obvyklá, N NAK, 0 NUL, ? šum, F záplava, - žádná)</source>
+        <translation>firmware upload: answers to the blocks in order (A usual, N NAK, 0 NUL, ? garbage, F flood, - none)</translation>
+    </message>
+    <message>
+        <source>porucha %1 nebere hodnotu</source>
+        <translation>the fault %1 takes no value</translation>
+    </message>
+    <message>
+        <source>porucha %1 potřebuje číslo 0..%2, například %3</source>
+        <translation>the fault %1 needs a number 0..%2, as in %3</translation>
+    </message>
+    <message>
+        <source>porucha %1 potřebuje písmena z %2, například %3</source>
+        <translation>the fault %1 needs letters of %2, as in %3</translation>
+    </message>
+    <message>
+        <source>porucha &quot;%1&quot; neexistuje</source>
+        <translation>no fault is called &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Vyčtení konfigurace</source>
+        <translation>Configuration read</translation>
+    </message>
+    <message>
+        <source>Zápis konfigurace</source>
+        <translation>Configuration write</translation>
+    </message>
+    <message>
+        <source>knihovna ovladače chybí</source>
+        <translation>driver library missing</translation>
+    </message>
+    <message>
+        <source>převodník nenalezen</source>
+        <translation>converter not found</translation>
+    </message>
+    <message>
+        <source>linku převodníku se nepodařilo nastavit</source>
+        <translation>the converter&apos;s line could not be set up</translation>
+    </message>
+    <message>
+        <source>nepodporovaný firmware převodníku</source>
+        <translation>unsupported converter firmware</translation>
+    </message>
+    <message>
+        <source>převodník připraven</source>
+        <translation>converter ready</translation>
+    </message>
+    <message>
+        <source> - Invalid handle...</source>
+        <translation> - Invalid handle...</translation>
+    </message>
+    <message>
+        <source> - Device not found...</source>
+        <translation> - Device not found...</translation>
+    </message>
+    <message>
+        <source> - Device not opened...</source>
+        <translation> - Device not opened...</translation>
+    </message>
+    <message>
+        <source> - General IO error...</source>
+        <translation> - General IO error...</translation>
+    </message>
+    <message>
+        <source> - Insufficient resources...</source>
+        <translation> - Insufficient resources...</translation>
+    </message>
+    <message>
+        <source> - Invalid parameter...</source>
+        <translation> - Invalid parameter...</translation>
+    </message>
+    <message>
+        <source> - Invalid baud rate...</source>
+        <translation> - Invalid baud rate...</translation>
+    </message>
+    <message>
+        <source> Device not opened for erase...</source>
+        <translation> Device not opened for erase...</translation>
+    </message>
+    <message>
+        <source> Device not opened for write...</source>
+        <translation> Device not opened for write...</translation>
+    </message>
+    <message>
+        <source> - Failed to write...</source>
+        <translation> - Failed to write...</translation>
+    </message>
+    <message>
+        <source> - EEPROM read failed...</source>
+        <translation> - EEPROM read failed...</translation>
+    </message>
+    <message>
+        <source> - EEPROM write failed...</source>
+        <translation> - EEPROM write failed...</translation>
+    </message>
+    <message>
+        <source> - EEPROM erase failed...</source>
+        <translation> - EEPROM erase failed...</translation>
+    </message>
+    <message>
+        <source> - EEPROM not present...</source>
+        <translation> - EEPROM not present...</translation>
+    </message>
+    <message>
+        <source> - EEPROM not programmed...</source>
+        <translation> - EEPROM not programmed...</translation>
+    </message>
+    <message>
+        <source> - Invalid arguments...</source>
+        <translation> - Invalid arguments...</translation>
+    </message>
+    <message>
+        <source> - Other error ...</source>
+        <translation> - Other error ...</translation>
+    </message>
+    <message>
+        <source> - Knihovna &quot;FTD2XX.DLL&quot; nebyla nalezena !!!</source>
+        <translation> - Library &quot;FTD2XX.DLL&quot; was not found !!!</translation>
+    </message>
+    <message>
+        <source> - Funkce v &quot;FTD2XX.DLL&quot; nebyla nalezena !!!</source>
+        <translation> - A function in &quot;FTD2XX.DLL&quot; was not found !!!</translation>
+    </message>
+    <message>
+        <source>Autodetekce</source>
+        <translation>Auto-detect</translation>
+    </message>
+    <message>
+        <source>Přístup k %1 byl odepřen. Přidejte svého uživatele do skupiny dialout (sudo usermod -aG dialout $USER) a přihlaste se znovu, nebo nainstalujte pravidlo %2 do /etc/udev/rules.d a převodník znovu připojte.</source>
+        <translation>Access to %1 was denied. Add your user to the dialout group (sudo usermod -aG dialout $USER) and log in again, or install the rule %2 in /etc/udev/rules.d and plug the converter in again.</translation>
+    </message>
+    <message>
+        <source>Převodník %1 právě používá jiný program.</source>
+        <translation>The converter %1 is in use by another program.</translation>
+    </message>
+    <message>
+        <source>Zařízení %1 neexistuje.</source>
+        <translation>The device %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>%1 je složka, ne sériové zařízení.</source>
+        <translation>%1 is a folder, not a serial device.</translation>
+    </message>
+    <message>
+        <source>%1 není sériové zařízení.</source>
+        <translation>%1 is not a serial device.</translation>
+    </message>
+    <message>
+        <source>Převodník %1 se nepodařilo otevřít: %2.</source>
+        <translation>The converter %1 could not be opened: %2.</translation>
+    </message>
+    <message>
+        <source>D2XX, knihovna %1</source>
+        <translation>D2XX, library %1</translation>
+    </message>
+    <message>
+        <source>sériový ovladač Linuxu</source>
+        <translation>Linux serial driver</translation>
+    </message>
+    <message>
+        <source>Zpráva pro podporu RC Kolvex</source>
+        <translation>RC Kolvex support report</translation>
+    </message>
+    <message>
+        <source>Vytvořena:</source>
+        <translation>Created:</translation>
+    </message>
+    <message>
+        <source>Systém:</source>
+        <translation>System:</translation>
+    </message>
+    <message>
+        <source>Ovladač:</source>
+        <translation>Driver:</translation>
+    </message>
+    <message>
+        <source>Převodník:</source>
+        <translation>Converter:</translation>
+    </message>
+    <message>
+        <source>nenalezen</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>název:</source>
+        <translation>name:</translation>
+    </message>
+    <message>
+        <source>popis:</source>
+        <translation>description:</translation>
+    </message>
+    <message>
+        <source>sériové číslo:</source>
+        <translation>serial number:</translation>
+    </message>
+    <message>
+        <source>nepodporovaný</source>
+        <translation>unsupported</translation>
+    </message>
+    <message>
+        <source>čip:</source>
+        <translation>chip:</translation>
+    </message>
+    <message>
+        <source>verze ovladače:</source>
+        <translation>driver version:</translation>
+    </message>
+    <message>
+        <source>verze knihovny:</source>
+        <translation>library version:</translation>
+    </message>
+    <message>
+        <source>Poslední identifikovaný modul:</source>
+        <translation>Last identified module:</translation>
+    </message>
+    <message>
+        <source>žádný</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Záznam komunikace, operací:</source>
+        <translation>Communication log, operations:</translation>
+    </message>
+    <message>
+        <source>probíhá</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>výsledek %1</source>
+        <translation>result %1</translation>
+    </message>
+    <message>
+        <source>bez výsledku</source>
+        <translation>no result</translation>
+    </message>
+    <message>
+        <source>(%1 starších řádků, %2 bajtů, se nevešlo do záznamu)</source>
+        <translation>(%1 older lines, %2 bytes, did not fit in the log)</translation>
+    </message>
+    <message>
+        <source>Vyčtení předvoleb</source>
+        <translation>Preset read</translation>
+    </message>
+    <message>
+        <source>Zápis předvoleb</source>
+        <translation>Preset write</translation>
+    </message>
+    <message>
+        <source>EEPROM data (*%1)</source>
+        <translation>EEPROM data (*%1)</translation>
+    </message>
+    <message>
+        <source>Otevíraný soubor &quot;%1&quot; má %2 bajtů, soubor EEPROM má 768 bajtů (256 záznamů po 3 bajtech); data nebyla načtena !!!</source>
+        <translation>The file &quot;%1&quot; has %2 bytes, an EEPROM file has 768 bytes (256 records of 3 bytes); no data was loaded !!!</translation>
+    </message>
+    <message>
+        <source>Buňka tabulky EEPROM na adrese %1 neobsahuje platný bajt (dvě hexadecimální číslice), data nebyla zapsána !!!</source>
+        <translation>The EEPROM table cell at address %1 holds no valid byte (two hexadecimal digits); no data was written !!!</translation>
+    </message>
+    <message>
+        <source>neexistuje</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source>je složka</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>není obyčejný soubor</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>nelze přečíst: %1</source>
+        <translation>cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>je prázdný</source>
+        <translation>is empty</translation>
+    </message>
+    <message>
+        <source>má %1 bajtů, víc než pojme paměť modulu pro obraz (%2)</source>
+        <translation>has %1 bytes, more than the module&apos;s image buffer of %2</translation>
+    </message>
+    <message>
+        <source>se během čtení změnil</source>
+        <translation>changed while it was read</translation>
+    </message>
+    <message>
+        <source>neobsahuje podpis %1</source>
+        <translation>holds no %1 signature</translation>
+    </message>
+    <message>
+        <source>Neplatný soubor s firmware pro RC Kolvex v4.0 !!!</source>
+        <translation>Invalid firmware file for the RC Kolvex v4.0 !!!</translation>
+    </message>
+    <message>
+        <source>Nebyl vybrán soubor s firmware pro RC Kolvex v4.0 !!!</source>
+        <translation>No firmware file for the RC Kolvex v4.0 has been chosen !!!</translation>
+    </message>
+    <message>
+        <source>POZOR!!! Při neúspěšném přehrání firmware může být RC Kolvex poškozen a bude nutné jej zaslat k výrobci na sevis. Opravdu pokračovat?</source>
+        <translation>WARNING!!! If the firmware upload fails, the RC Kolvex may be damaged and have to be sent to the maker for repair. Do you really want to continue?</translation>
+    </message>
+    <message>
+        <source>Přehrání firmware</source>
+        <translation>Firmware upload</translation>
+    </message>
+    <message>
+        <source>Vyčtení EEPROM</source>
+        <translation>EEPROM read</translation>
+    </message>
+    <message>
+        <source>Zápis EEPROM</source>
+        <translation>EEPROM write</translation>
+    </message>
+    <message>
+        <source>Zjištěno poškození datové oblasti v EEPROM !!! Opravit?</source>
+        <translation>The data area in the EEPROM is damaged !!! Repair it?</translation>
+    </message>
+    <message>
+        <source>Probíhá přehrávání firmware do RC Kolvex v4.0. Přerušený přenos může RC Kolvex poškodit. Opravdu přenos přerušit a program ukončit?</source>
+        <translation>Firmware is being uploaded to the RC Kolvex v4.0. An interrupted transfer can damage the RC Kolvex. Do you really want to interrupt the transfer and quit the program?</translation>
+    </message>
+    <message>
+        <source>soubor neexistuje</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>je složka, ne soubor</source>
+        <translation>is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>má víc než %1 bajtů, na tento druh souboru je příliš velký</source>
+        <translation>is larger than %1 bytes, too large for this kind of file</translation>
+    </message>
+    <message>
+        <source>jeho složka neexistuje</source>
+        <translation>its folder does not exist</translation>
+    </message>
+    <message>
+        <source>soubor je jen pro čtení</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>soubor nebyl zapsán celý</source>
+        <translation>the file was not written in full</translation>
+    </message>
+    <message>
+        <source>Soubor &quot;%1&quot; již existuje,<byte value="xd"/><byte value="xd"/>skutečně jej chcete přepsat ?</source>
+        <translation>The file &quot;%1&quot; already exists,<byte value="xd"/><byte value="xd"/>do you really want to replace it ?</translation>
+    </message>
+    <message>
+        <source>složku nelze vytvořit</source>
+        <translation>cannot create the folder</translation>
+    </message>
+    <message>
+        <source>=PÍSMENA</source>
+        <translation>=LETTERS</translation>
+    </message>
+    <message>
+        <source> (také %1)</source>
+        <translation> (also %1)</translation>
+    </message>
+    <message>
+        <source>%1 obrázků ve složce %2</source>
+        <translation>%1 pictures in %2</translation>
     </message>
 </context>
 <context>
@@ -2119,6 +2485,81 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>Ukázkový režim: virtuální modul předvádí tyto poruchy.</source>
         <translation>Demo mode: the virtual module shows these faults.</translation>
+    </message>
+    <message>
+        <source>Záznam komunikace</source>
+        <translation>Communication log</translation>
+    </message>
+    <message>
+        <source>Ukáže vše, co šlo po lince k modulu a zpět (Ctrl+L).</source>
+        <translation>Shows everything that went over the line to the module and back (Ctrl+L).</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::TWireLogForm</name>
+    <message>
+        <source>Záznam komunikace</source>
+        <translation>Communication log</translation>
+    </message>
+    <message>
+        <source>Čas</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Operace</source>
+        <translation>Operation</translation>
+    </message>
+    <message>
+        <source>Generace</source>
+        <translation>Generation</translation>
+    </message>
+    <message>
+        <source>Výsledek</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Hledat (Ctrl+F)</source>
+        <translation>Search (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Kopírovat</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Zkopíruje vybranou operaci jako text.</source>
+        <translation>Copies the selected operation as text.</translation>
+    </message>
+    <message>
+        <source>Uložit…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>Uloží zprávu pro podporu: verze, převodník, modul a celý záznam.</source>
+        <translation>Saves a support report: versions, converter, module and the whole log.</translation>
+    </message>
+    <message>
+        <source>Vymazat</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Vymaže celý záznam komunikace.</source>
+        <translation>Clears the whole communication log.</translation>
+    </message>
+    <message>
+        <source>Hledat:</source>
+        <translation>Search:</translation>
+    </message>
+    <message>
+        <source>(%1 starších řádků se nevešlo do záznamu)</source>
+        <translation>(%1 older lines did not fit in the log)</translation>
+    </message>
+    <message>
+        <source>Uložit zprávu pro podporu</source>
+        <translation>Save the support report</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
     </message>
 </context>
 </TS>

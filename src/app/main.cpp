@@ -123,8 +123,10 @@ int main(int argc, char* argv[]) {
             [&] {
                 QTimer::singleShot(0, &app, [&] {
                     const int saved = saveScreenshots(window, options.screenshotsDir);
-                    std::fprintf(stderr, "kolvex-konfigurator: %d pictures in %s\n", saved,
-                                 qPrintable(options.screenshotsDir));
+                    const std::string note =
+                        messageText(QT_TRANSLATE_NOOP("Messages", "%1 obrázků ve složce %2"),
+                                    {QString::number(saved), options.screenshotsDir});
+                    std::fprintf(stderr, "kolvex-konfigurator: %s\n", note.c_str());
                     QApplication::exit(saved > 0 ? 0 : 1);
                 });
             },

@@ -157,7 +157,8 @@ bool CliSession::stateCanBeSaved() {
 }
 
 bool CliSession::findConverter() {
-    WireOperationScope scope(recorder_.get(), cliText(QT_TRANSLATE_NOOP("Cli", "Hledání převodníku")));
+    WireOperationScope scope(recorder_.get(),
+                             messageText(QT_TRANSLATE_NOOP("Messages", "Hledání převodníku")));
     search_ = FindConverter(*recordingDriver_, *clock_, prompter_, true);
     searched_ = true;
     scope.finish(std::nullopt, converterStateText(search_.state));

@@ -3,7 +3,6 @@
 #include "language/Language.h"
 
 #include <QFileInfo>
-#include <QtGlobal>
 
 namespace kolvex {
 
@@ -40,35 +39,29 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile,
     module_->setFirmwareFile(firmwareFileFor(stateFile_));
     const QString path = QString::fromStdString(stateFile_);
     const QFileInfo info(path);
-    const auto refuse = [&](const char* source, const std::string& value) {
+    const auto refuse = [&](std::string error) {
         stateOk_ = false;
-        stateError_ = translateUtf8("DemoWorld", source);
-        if (const auto at = stateError_.find("%2"); at != std::string::npos)
-            stateError_.replace(at, 2, std::to_string(VirtualModule::dumpSize));
-        // The value last and by bytes: a file name need not be UTF-8, and may hold "%2" itself.
-        if (const auto at = stateError_.find("%1"); at != std::string::npos)
-            stateError_.replace(at, 2, value);
+        stateError_ = messageText(QT_TRANSLATE_NOOP("Messages", "soubor stavu modulu: %1"),
+                                  {QString::fromStdString(error)});
     };
     if (!info.exists() && !info.isSymLink()) {
         if (!QFileInfo(info.absolutePath()).isDir())
-            refuse(QT_TRANSLATE_NOOP("DemoWorld",
-                                     "soubor stavu modulu %1 nelze vytvořit: jeho složka neexistuje"),
-                   stateFile_);
+            refuse(messageText(QT_TRANSLATE_NOOP("Messages", "%1 nelze vytvořit: jeho složka neexistuje"),
+                               {path}));
         return;
     }
     // Anything but a whole dump is refused before it is read: a folder, a FIFO, /dev/zero, a big file.
     QByteArray content;
     if (const FileResult read = readBoundedFile(path, VirtualModule::dumpSize, content); !read) {
-        refuse(
-            QT_TRANSLATE_NOOP("DemoWorld", "soubor stavu modulu: %1 (má být souborem EEPROM o %2 bajtech)"),
-            read.error);
+        refuse(messageText(QT_TRANSLATE_NOOP("Messages", "%1 (výpis EEPROM má %2 bajtů)"),
+                           {QString::fromStdString(read.error), QString::number(VirtualModule::dumpSize)}));
         return;
     }
     const std::string text(content.constData(), static_cast<std::size_t>(content.size()));
     if (!module_->loadDumpText(text)) {
-        refuse(QT_TRANSLATE_NOOP("DemoWorld", "soubor stavu modulu %1 není soubor EEPROM o %2 bajtech (256 "
-                                              "záznamů po 3 bajtech)"),
-               stateFile_);
+        refuse(messageText(
+            QT_TRANSLATE_NOOP("Messages", "%1 není výpis EEPROM o %2 bajtech (256 záznamů po 3 bajtech)"),
+            {path, QString::number(VirtualModule::dumpSize)}));
         return;
     }
     initialText_ = text;

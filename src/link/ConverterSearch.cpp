@@ -82,18 +82,18 @@ template <typename Query> std::string queryVersion(Prompter& prompter, const cha
 
 } // namespace
 
-const char* converterStateText(ConverterState state) {
+std::string converterStateText(ConverterState state) {
     switch (state) {
     case ConverterState::LibraryMissing:
-        return "knihovna ovladače chybí";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "knihovna ovladače chybí"));
     case ConverterState::None:
-        return "převodník nenalezen";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "převodník nenalezen"));
     case ConverterState::LineSetupFailed:
-        return "linku převodníku se nepodařilo nastavit";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "linku převodníku se nepodařilo nastavit"));
     case ConverterState::Unsupported:
-        return "nepodporovaný firmware převodníku";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "nepodporovaný firmware převodníku"));
     case ConverterState::Ready:
-        return "převodník připraven";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "převodník připraven"));
     }
     return "";
 }

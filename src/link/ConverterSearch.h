@@ -46,7 +46,7 @@ struct ConverterSearchOutcome {
 };
 
 // The search's outcome in a few words, for the wire log.
-const char* converterStateText(ConverterState state);
+std::string converterStateText(ConverterState state);
 
 // "2.08.12" for 0x20812: upper-case hex of at least five digits with dots before the 2nd and 5th.
 std::string formatDriverVersion(std::uint32_t version);

@@ -88,7 +88,7 @@ std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
 }
 
 PresetReadResult runPresetRead(OperationContext& context, Generation generation) {
-    nameOperation(context, "Vyčtení předvoleb", generation);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení předvoleb"), generation);
     PresetReadResult result;
     PresetGrid grid(generation);
     result.operation = runModuleOperation(context, converterOpenFailed, generation,
@@ -100,7 +100,7 @@ PresetReadResult runPresetRead(OperationContext& context, Generation generation)
 }
 
 ModuleOperationOutcome runPresetWrite(OperationContext& context, const PresetGrid& grid) {
-    nameOperation(context, "Zápis předvoleb", grid.generation());
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis předvoleb"), grid.generation());
     return runModuleOperation(
         context, converterOpenFailed, grid.generation(),
         [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });

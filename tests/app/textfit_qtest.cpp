@@ -1,4 +1,6 @@
 #include "app/ui/AppFont.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/WireLogForm.h"
 #include "examples/ui/ExampleParts.h"
 #include "examples/ui/LightingExamples.h"
 #include "examples/ui/TView30Form.h"
@@ -10,13 +12,16 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -34,6 +39,28 @@ QString lineUnder(const QImage& picture, const QRect& area) {
         for (int x = inside.left(); x <= inside.right(); ++x)
             if (picture.pixel(x, y) != first) return QStringLiteral("(%1, %2)").arg(x).arg(y);
     return {};
+}
+
+// A list's column captions that the header cuts short (the last column stretches to the edge).
+QStringList headerFaults(const QTreeWidget& list, const QString& where) {
+    QStringList faults;
+    const QHeaderView* header = list.header();
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const QString text = list.headerItem()->text(column);
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = column;
+        option.text = text;
+        const int need =
+            header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+        const int room = header->sectionSize(column);
+        if (need > room)
+            faults << QStringLiteral("%1: column \"%2\" needs %3 px, has %4")
+                          .arg(where, text)
+                          .arg(need)
+                          .arg(room);
+    }
+    return faults;
 }
 
 } // namespace
@@ -98,8 +125,8 @@ private slots:
         QVERIFY2(fit.faults().isEmpty() == fits, qPrintable(fit.faults().join(u'\n')));
     }
 
-    // Every page with every tab revealed, and both example windows with their check boxes in both
-    // states (the captions change with them).
+    // Every page with every tab revealed, both example windows with their check boxes in both
+    // states (the captions change with them) and the wire log window.
     // In each language: where an English text does not fit, the English is shortened, never the
     // Czech or the layout. Drop-down lists' items are checked against their field too.
     void everyTextFitsItsWidget_data() {
@@ -131,8 +158,16 @@ private slots:
             fit.check(*view, QStringLiteral("příklady ") + name);
             view->hide();
         }
+        // The wire log window, with the autodetection's entry in its list.
+        TWireLogForm* log = rig.window->btnWireLogClick();
+        QVERIFY(log);
+        QVERIFY(QTest::qWaitForWindowExposed(log));
+        fit.check(*log, QStringLiteral("záznam komunikace"));
         QVERIFY2(fit.checked() > 100, qPrintable(QString::number(fit.checked())));
         QStringList faults = fit.faults();
+        faults << headerFaults(*log->findChild<QTreeWidget*>(QStringLiteral("lvOperations")),
+                               QStringLiteral("záznam komunikace"));
+        log->close();
         for (QTabWidget* tabs : rig.window->findChildren<QTabWidget*>())
             for (int page = 0; page < tabs->count(); ++page) {
                 if (!tabs->isTabVisible(page)) continue;

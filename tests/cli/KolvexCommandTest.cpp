@@ -143,8 +143,9 @@ TEST(KolvexReport, HoldsTheEnvironmentOneIdentificationAndNothingOfTheUsersMachi
     EXPECT_EQ(tries, 3u) << text;
     EXPECT_FALSE(contains(text, "poisoned")) << text;
     EXPECT_FALSE(contains(text, files.dir.path().toStdString())) << text;
-    if (const char* user = getenv("USER"); user && std::string(user).size() > 3)
+    if (const char* user = getenv("USER"); user && std::string(user).size() > 3) {
         EXPECT_FALSE(contains(text, user)) << text;
+    }
 }
 
 TEST(KolvexReport, SavedUnderItsDefaultNameAlsoWhenTheModuleFails) {
@@ -571,13 +572,13 @@ TEST(KolvexDemoState, FilesThatCannotHoldTheModuleAreRefused) {
         std::string says;
     };
     const std::vector<Case> cases{
-        {{"identify", "--demo-state", files.path("folder")}, "is a folder"},
-        {{"identify", "--demo-state", "/dev/zero"}, "is not a regular file"},
-        {{"identify", "--demo-state", files.path("none/module.e40")}, "its folder does not exist"},
-        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "read-only"},
+        {{"identify", "--demo-state", files.path("folder")}, "je složka"},
+        {{"identify", "--demo-state", "/dev/zero"}, "není obyčejný soubor"},
+        {{"identify", "--demo-state", files.path("none/module.e40")}, "jeho složka neexistuje"},
+        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "jen pro čtení"},
     };
     for (const auto& c : cases) {
-        const CliRun run = runCliEn(c.args);
+        const CliRun run = runCli(c.args);
         EXPECT_EQ(run.status, 64) << c.says;
         EXPECT_TRUE(contains(run.err, c.says)) << run.err;
     }
@@ -631,13 +632,16 @@ TEST(KolvexQuestions, YesTerminalOrAStopWithItsOwnStatus) {
         EXPECT_EQ(session.finish(false, 0), c.status) << what;
         EXPECT_TRUE(contains(err.str(), c.language == cs ? "Varování: Opravdu?" : "Warning: Opravdu?"))
             << err.str();
-        if (c.terminalInput)
+        if (c.terminalInput) {
             EXPECT_TRUE(contains(err.str(), c.language == cs ? "Ano / Ne [a/N]: " : "Yes / No [y/N]: "))
                 << err.str();
-        if (c.language == en && c.terminalInput == "a\n")
+        }
+        if (c.language == en && c.terminalInput == "a\n") {
             EXPECT_TRUE(contains(err.str(), "Answer y (Yes) or n (No).")) << err.str();
-        if (c.yes)
+        }
+        if (c.yes) {
             EXPECT_TRUE(contains(err.str(), c.language == cs ? "Ano (--yes)" : "Yes (--yes)")) << err.str();
+        }
         if (c.status == 66) {
             EXPECT_TRUE(contains(err.str(), "--yes")) << err.str();
         }
@@ -692,6 +696,10 @@ TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {
         EXPECT_TRUE(contains(run.err, c.says)) << run.err.substr(0, 300);
         EXPECT_LT(run.err.size(), 1000u);
     }
+    // In Czech the option's words and the fault's are Czech alike.
+    EXPECT_TRUE(
+        contains(runCli({"identify", "--demo-fault", "loud"}).err,
+                 "kolvex: --demo-fault: porucha \"loud\" neexistuje (poruchy vypíše kolvex --help)\n"));
     const CliRun help = runCliEn({"--help"});
     for (const char* name :
          {"--demo-fault NAME", "silent", "late", "garbage", "badsum", "unplug@MS", "nakstorm", "noeot"})

@@ -316,13 +316,13 @@ TEST(KolvexFirmware, InfoShowsWhatTheTabShowsOrItsMessage) {
         std::string why;
     };
     const std::vector<Case> cases{
-        {files.write("empty.bin", ""), "is empty"},
-        {files.write("one.bin", "H"), "holds no HW4.0FW signature"},
-        {files.write("none.bin", std::string(500, 'H')), "holds no HW4.0FW signature"},
-        {large, "has 1048578 bytes, more than the module's image buffer of 1048577"},
-        {files.path("fifo.bin"), "is not a regular file"},
-        {files.dir.path().toStdString(), "is a folder"},
-        {files.path("missing.bin"), "does not exist"},
+        {files.write("empty.bin", ""), "je prázdný"},
+        {files.write("one.bin", "H"), "neobsahuje podpis HW4.0FW"},
+        {files.write("none.bin", std::string(500, 'H')), "neobsahuje podpis HW4.0FW"},
+        {large, "má 1048578 bajtů, víc než pojme paměť modulu pro obraz (1048577)"},
+        {files.path("fifo.bin"), "není obyčejný soubor"},
+        {files.dir.path().toStdString(), "je složka"},
+        {files.path("missing.bin"), "neexistuje"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli({"firmware", "info", c.file});

@@ -224,7 +224,6 @@ TEST(DemoWorld, ParsesVersions) {
 }
 
 TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
-    const test::InLanguage english(Language::English);
     const QTemporaryDir folder;
     const auto path = [&](const char* name) { return folder.path().toStdString() + "/" + name; };
     std::filesystem::create_directory(path("folder"));
@@ -235,11 +234,11 @@ TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
         std::string says;
     };
     const std::vector<Case> cases{
-        {path("folder"), "is a folder"},
-        {path("fifo"), "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
-        {path("big"), "larger than 768 bytes"},
-        {path("missing/state.e40"), "its folder does not exist"},
+        {path("folder"), "je složka"},
+        {path("fifo"), "není obyčejný soubor"},
+        {"/dev/zero", "není obyčejný soubor"},
+        {path("big"), "víc než 768 bajtů"},
+        {path("missing/state.e40"), "jeho složka neexistuje"},
     };
     VirtualClock clock;
     for (const auto& c : cases) {
@@ -277,7 +276,7 @@ TEST(DemoWorld, AStateIsSavedOnlyWhenItChangedAndKeepsItsLinkAndMode) {
         reader.module().eeprom()[5] = 0x42;
         const FileResult saved = reader.saveState();
         EXPECT_FALSE(saved);
-        EXPECT_NE(saved.error.find("read-only"), std::string::npos) << saved.error;
+        EXPECT_NE(saved.error.find("jen pro čtení"), std::string::npos) << saved.error;
     }
     std::filesystem::permissions(target,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -329,7 +328,7 @@ TEST(FaultNames, TheCzechListKeepsItsColumnsAndWidth) {
     const test::InLanguage czech(Language::Czech);
     const QString help = QString::fromStdString(faultNamesHelp());
     EXPECT_TRUE(help.contains(
-        QStringLiteral("    nakstorm                nahrávání firmware: každý blok dostane NAK (také "
+        QStringLiteral("    nakstorm                přehrání firmware: každý blok dostane NAK (také "
                        "nak-storm)\n")))
         << help.toStdString();
     for (const QString& line : help.split(u'\n', Qt::SkipEmptyParts)) {

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,10 +114,23 @@ private slots:
             return box.button(QDialogButtonBox::Yes)->text() + u'|' +
                    box.button(QDialogButtonBox::Cancel)->text();
         };
+        // The file dialog the pages open: Qt's own widgets, not the desktop's.
+        const auto fileDialog = [] {
+            QFileDialog dialog(nullptr, QString(), QString(), QStringLiteral("RC Kolvex v4.0 (*.r40)"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            QStringList texts;
+            for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+                const auto* label = dialog.findChild<QLabel*>(QLatin1String(name));
+                texts << (label ? label->text() : QStringLiteral("(none)"));
+            }
+            return texts.join(u'|');
+        };
         useLanguage(Language::Czech);
         QCOMPARE(yes(), QStringLiteral("&Ano|Zrušit"));
+        QCOMPARE(fileDialog(), QStringLiteral("Hledat v:|Název &souboru:|Soubory typu:"));
         useLanguage(Language::English);
         QCOMPARE(yes(), QStringLiteral("&Yes|Cancel"));
+        QCOMPARE(fileDialog(), QStringLiteral("Look in:|File &name:|Files of type:"));
         useLanguage(Language::Czech);
     }
 };

@@ -147,8 +147,8 @@ void TMainForm::FormCreate() {
     statusBar()->setSizeGripEnabled(false);
     auto* wireLog = new QToolButton(statusBar());
     wireLog->setObjectName(QStringLiteral("btnWireLog"));
-    wireLog->setText(QStringLiteral("Záznam komunikace"));
-    wireLog->setToolTip(QStringLiteral("Ukáže vše, co šlo po lince k modulu a zpět (Ctrl+L)."));
+    wireLog->setText(tr("Záznam komunikace"));
+    wireLog->setToolTip(tr("Ukáže vše, co šlo po lince k modulu a zpět (Ctrl+L)."));
     wireLog->setAutoRaise(true);
     connect(wireLog, &QToolButton::clicked, this, [this] { btnWireLogClick(); });
     statusBar()->addPermanentWidget(wireLog);
@@ -356,7 +356,8 @@ void TMainForm::sendEndAndClose() {
                          &removals_, recorder_.get()});
     runner_->post(
         [context, recorder = recorder_.get()] {
-            WireOperationScope scope(recorder, "Ukončení komunikace (END)");
+            WireOperationScope scope(recorder,
+                                     messageText(QT_TRANSLATE_NOOP("Messages", "Ukončení komunikace (END)")));
             sendEnd(*context);
         },
         [this] {
@@ -398,11 +399,12 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     runner_->post(
         [context, outcome, page, work = std::move(work), recorder = recorder_.get()] {
             // The entry stays, with what went over the wire, however the operation ends.
-            WireOperationScope scope(recorder, "Operace");
+            WireOperationScope scope(recorder, messageText(QT_TRANSLATE_NOOP("Messages", "Operace")));
             *outcome = work(*context);
             if (!outcome->showResult) {
                 // Broken off by the user, or a failure whose box was the only message.
-                scope.finish(std::nullopt, "bez výsledkové zprávy");
+                scope.finish(std::nullopt,
+                             messageText(QT_TRANSLATE_NOOP("Messages", "bez výsledkové zprávy")));
                 return;
             }
             std::string message = resultMessage(outcome->resultCode, page).text;
@@ -456,7 +458,8 @@ void TMainForm::startSearch(bool startup) {
     runner_->post(
         [outcome, openHint, visible, &driver = *recordingDriver_, &clock = clock_, &prompter = *linkPrompter_,
          recorder = recorder_.get()] {
-            WireOperationScope scope(recorder, "Hledání převodníku");
+            WireOperationScope scope(recorder,
+                                     messageText(QT_TRANSLATE_NOOP("Messages", "Hledání převodníku")));
             *outcome = kolvex::FindConverter(driver, clock, prompter, visible);
             scope.finish(std::nullopt, converterStateText(outcome->state));
             if (outcome->state == ConverterState::None && outcome->converterIndex >= 0)
@@ -595,9 +598,10 @@ std::string TMainForm::supportReport() const {
     input.program = std::string("kolvex-konfigurator ") + KOLVEX_VERSION;
     input.driver = describeDriver(driver_, converterDescription_);
     if (demo_) {
-        input.driver += ", virtuální převodník a modul";
+        input.driver += messageText(QT_TRANSLATE_NOOP("Messages", ", virtuální převodník a modul"));
         if (!demoFaults_.isEmpty())
-            input.driver += ", poruchy: " + demoFaults_.join(QStringLiteral(" ")).toStdString();
+            input.driver +=
+                messageText(QT_TRANSLATE_NOOP("Messages", ", poruchy: %1"), {demoFaults_.join(u' ')});
     }
     input.converter = lastSearch_;
     std::tie(input.hwVersion, input.fwVersion) = recorder_->lastVersions();

@@ -120,7 +120,7 @@ std::optional<kolvex::Clock::Duration> earliest(std::optional<kolvex::Clock::Dur
 } // namespace
 
 int main(int argc, char** argv) {
-    // A tool for trying the serial path and for tests: it speaks English.
+    // A tool for tests and for trying the serial path: it speaks English only, the shared texts too.
     kolvex::useLanguage(kolvex::Language::English);
     Options options;
     if (const std::string error = parseOptions(argc, argv, options); !error.empty()) {

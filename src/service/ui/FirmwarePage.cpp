@@ -1,5 +1,6 @@
 #include "service/ui/FirmwarePage.h"
 
+#include "language/Language.h"
 #include "pagekit/ui/FileDialog.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
@@ -101,7 +102,7 @@ void FirmwarePage::btnOpenFwClick() {
         image_ = std::make_shared<FirmwareImage>();
         version_->setText(noVersion);
         size_->setText(bytesText(0));
-        host_.boxes().showMessage(BoxKind::Error, std::string(invalidFirmwareText));
+        host_.boxes().showMessage(BoxKind::Error, messageText(invalidFirmwareText));
     }
     gauge_->setValue(gauge_->minimum());
     transferred_->setText(bytesText(0));
@@ -111,11 +112,11 @@ void FirmwarePage::btnOpenFwClick() {
 
 void FirmwarePage::btnWriteFwClick() {
     if (image_->size() == 0) {
-        host_.boxes().showMessage(BoxKind::Error, std::string(noFirmwareText));
+        host_.boxes().showMessage(BoxKind::Error, messageText(noFirmwareText));
         return;
     }
     if (host_.operationRunning()) return;
-    if (!host_.boxes().askYesNoDefaultNo(BoxKind::Warning, std::string(firmwareWarningText))) return;
+    if (!host_.boxes().askYesNoDefaultNo(BoxKind::Warning, messageText(firmwareWarningText))) return;
 
     auto control = std::make_shared<UploadControl>();
     QPointer<FirmwarePage> self(this);
@@ -157,14 +158,14 @@ void FirmwarePage::uploadEnded() {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
     watchedWindow_.clear();
     // The transfer the close question asks about is over: the question goes before the result shows.
-    if (closeQuestionOpen_) host_.boxes().withdrawQuestion(std::string(closeDuringUploadQuestion));
+    if (closeQuestionOpen_) host_.boxes().withdrawQuestion(messageText(closeDuringUploadQuestion));
 }
 
 bool FirmwarePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && event->type() == QEvent::Close && control_ && !control_->cancel) {
         closeQuestionOpen_ = true;
         const bool breakOff =
-            host_.boxes().askYesNoDefaultNo(BoxKind::Warning, std::string(closeDuringUploadQuestion));
+            host_.boxes().askYesNoDefaultNo(BoxKind::Warning, messageText(closeDuringUploadQuestion));
         closeQuestionOpen_ = false;
         // Withdrawn because the upload ended meanwhile: nothing is left to break off, the window stays.
         if (!breakOff || !control_) {
