@@ -318,7 +318,9 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
     // Each fault once: a second name is shown beside the first.
     EXPECT_NE(faultNamesHelp().find("eot-unanswered)"), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
-    EXPECT_EQ(faultNamesHelp().find("every block is NAKed"), faultNamesHelp().rfind("every block is NAKed"));
+    const std::string storm = "každý blok dostane NAK";
+    ASSERT_NE(faultNamesHelp().find(storm), std::string::npos);
+    EXPECT_EQ(faultNamesHelp().find(storm), faultNamesHelp().rfind(storm));
 }
 
 TEST(FaultNames, TheNamesOutsideToolsUse) {
