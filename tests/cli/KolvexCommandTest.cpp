@@ -359,9 +359,9 @@ TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
                              "130"})
         EXPECT_TRUE(contains(help.out, item)) << item;
     // Each fault once, another name beside it.
-    const std::string storm = "every block is NAKed";
+    const std::string storm = "každý blok dostane NAK";
     EXPECT_EQ(help.out.find(storm), help.out.rfind(storm));
-    EXPECT_TRUE(contains(help.out, "(also nak-storm)"));
+    EXPECT_TRUE(contains(help.out, "(také nak-storm)"));
     // The = forms work for every option that takes a value.
     EXPECT_EQ(runCli({"presets", "write", "--demo=5.0/1.2", "--effect=50 / 0", "--set=TimeAxe=250", "--yes"})
                   .status,

@@ -317,10 +317,11 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
         EXPECT_TRUE(untouched.blockAnswers.empty());
     }
     // Each fault once: a second name is shown beside the first.
-    const test::InLanguage english(Language::English);
     EXPECT_NE(faultNamesHelp().find("eot-unanswered)"), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
-    EXPECT_EQ(faultNamesHelp().find("every block is NAKed"), faultNamesHelp().rfind("every block is NAKed"));
+    const std::string storm = "každý blok dostane NAK";
+    ASSERT_NE(faultNamesHelp().find(storm), std::string::npos);
+    EXPECT_EQ(faultNamesHelp().find(storm), faultNamesHelp().rfind(storm));
 }
 
 // The list is laid out by characters, not bytes, so that the Czech meanings keep their column.

@@ -80,7 +80,7 @@ QGroupBox* makeBox(QWidget* parent, const QString& title, Generation generation,
     for (auto it = begin; it != end; ++it) {
         auto* value = new QLabel(emptyText, box);
         value->setObjectName(converterLabelName(it->label, generation));
-        form->addRow(QString::fromUtf8(it->caption), value);
+        form->addRow(translate("ConverterBox", it->caption), value);
     }
     return box;
 }
