@@ -358,10 +358,16 @@ TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
                              "KOLVEX_LANG",
                              "130"})
         EXPECT_TRUE(contains(help.out, item)) << item;
-    // Each fault once, another name beside it.
-    const std::string storm = "každý blok dostane NAK";
+    // Each fault once, another name beside it, in the run's language.
+    const std::string storm = "every block is NAKed";
+    ASSERT_NE(help.out.find(storm), std::string::npos);
     EXPECT_EQ(help.out.find(storm), help.out.rfind(storm));
-    EXPECT_TRUE(contains(help.out, "(také nak-storm)"));
+    EXPECT_TRUE(contains(help.out, "(also nak-storm)"));
+    const CliRun czech = runCli({"--help"});
+    const std::string stormCs = "každý blok dostane NAK";
+    ASSERT_NE(czech.out.find(stormCs), std::string::npos);
+    EXPECT_EQ(czech.out.find(stormCs), czech.out.rfind(stormCs));
+    EXPECT_TRUE(contains(czech.out, "(také nak-storm)"));
     // The = forms work for every option that takes a value.
     EXPECT_EQ(runCli({"presets", "write", "--demo=5.0/1.2", "--effect=50 / 0", "--set=TimeAxe=250", "--yes"})
                   .status,
