@@ -1,7 +1,9 @@
 // One run speaks one language: kolvex run as a user runs it, on a system that names English or Czech,
 // prints no Czech in English and none of the English run's sentences in Czech, while its exit status
 // and its JSON (keys, status, resultCode) stay the same.
+#include "emulator/VirtualClock.h"
 #include "emulator/VirtualModule.h"
+#include "support/CliLanguageRun.h"
 #include "support/KolvexProcess.h"
 
 #include <QJsonArray>
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,14 @@ ProgramRun runOnSystem(const std::vector<std::string>& args, const std::string& 
     run.out = QString::fromStdString(process.out());
     run.err = QString::fromStdString(process.err());
     return run;
+}
+
+// kolvex's JSON object from a run in this process: Czech unless the arguments hold --lang.
+QJsonObject inProcess(const std::vector<std::string>& args) {
+    VirtualClock clock;
+    std::ostringstream out, err;
+    test::runKolvexAsMain(args, out, err, &clock);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
 }
 
 const std::string english = "en_GB.UTF-8";
@@ -123,10 +134,11 @@ TEST(KolvexLanguages, EachRunSpeaksOneLanguageAndScriptsSeeTheSameOutcome) {
                 << what << ": \"" << sentence.toStdString() << "\" in Czech:\n"
                 << cs.all().toStdString();
 
+        // The same commands with --json, run in this process (cheaper than a program each).
         std::vector<std::string> json = c.args;
         json.push_back("--json");
-        const QJsonObject enJson = runOnSystem(json, english).json();
-        const QJsonObject csJson = runOnSystem(json, czech).json();
+        const QJsonObject enJson = inProcess(test::inEnglish(json));
+        const QJsonObject csJson = inProcess(json);
         EXPECT_EQ(enJson.keys(), csJson.keys()) << what;
         EXPECT_EQ(enJson["status"].toInt(-1), c.status) << what;
         EXPECT_EQ(csJson["status"].toInt(-1), c.status) << what;
