@@ -7,7 +7,8 @@ foreach(var PROGRAM OUTPUT VERSION)
 endforeach()
 get_filename_component(name ${PROGRAM} NAME)
 
-execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status ERROR_VARIABLE errors)
+# The pages are English: written from the English --help.
+execute_process(COMMAND ${PROGRAM} --lang en --help OUTPUT_VARIABLE help RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR help STREQUAL "")
     message(FATAL_ERROR "${PROGRAM} --help failed (${status}): ${errors}")
 endif()

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "emulator/FaultNames.h"
+#include "language/Language.h"
 
 #include <array>
 
@@ -43,9 +44,9 @@ QString quoted(const QString& value) {
 }
 
 QString demoError(const QString& value) {
-    return QStringLiteral("--demo wants HW/FW, each a digit, a dot and a digit (for example --demo 4.0/2.5), "
-                          "not ") +
-           quoted(value);
+    return translate("CommandLine",
+                     "--demo chce HW/FW, každé číslice, tečka a číslice (například --demo 4.0/2.5), ne %1")
+        .arg(quoted(value));
 }
 
 } // namespace
@@ -84,7 +85,8 @@ StartOptions parseStartOptions(const QStringList& arguments) {
             QString name;
             if (argument == faultOption) {
                 if (i + 1 >= arguments.size()) {
-                    options.error = QStringLiteral("--demo-fault needs the name of a fault, such as silent");
+                    options.error =
+                        translate("CommandLine", "--demo-fault potřebuje název poruchy, například silent");
                     break;
                 }
                 name = arguments[++i];
@@ -93,21 +95,21 @@ StartOptions parseStartOptions(const QStringList& arguments) {
             }
             if (const std::string error = applyFaultName(options.faults, name.toStdString());
                 !error.empty()) {
-                options.error = QStringLiteral("--demo-fault: ") + QString::fromStdString(error) +
-                                QStringLiteral(" (--help lists the faults)");
+                options.error = translate("CommandLine", "--demo-fault: %1 (poruchy vypíše --help)")
+                                    .arg(QString::fromStdString(error));
                 break;
             }
             options.demoFaults << name;
         } else if (argument == screenshotsOption) {
             if (i + 1 >= arguments.size()) {
-                options.error = QStringLiteral("--screenshots needs a folder");
+                options.error = translate("CommandLine", "--screenshots potřebuje složku");
                 break;
             }
             options.screenshotsDir = arguments[++i];
         } else if (argument.startsWith(screenshotsOption + u'=')) {
             options.screenshotsDir = argument.mid(screenshotsOption.size() + 1);
             if (options.screenshotsDir.isEmpty()) {
-                options.error = QStringLiteral("--screenshots needs a folder");
+                options.error = translate("CommandLine", "--screenshots potřebuje složku");
                 break;
             }
         } else if (argument == u"--help" || argument == u"-h") {
@@ -122,42 +124,53 @@ StartOptions parseStartOptions(const QStringList& arguments) {
     return options;
 }
 
+QString startUsageLine() {
+    return translate(
+        "CommandLine",
+        "použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--screenshots SLOŽKA] "
+        "[--lang cs|en] [režimová slova]\n");
+}
+
 QString startUsage() {
-    return QStringLiteral(
-               "usage: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NAME]... [--screenshots DIR] [mode "
-               "words]\n"
+    return startUsageLine() +
+           translate(
+               "CommandLine",
                "\n"
-               "Configures RC Kolvex modules (v3.0, v4.0, v5.0) through the KX_USBLNK converter.\n"
+               "Konfiguruje moduly RC Kolvex (v3.0, v4.0, v5.0) přes převodník KX_USBLNK.\n"
                "\n"
-               "Options:\n"
-               "  --demo [HW/FW]     a virtual converter with a module of hardware version HW and firmware\n"
-               "                     version FW, each a digit, a dot and a digit (default 4.0/2.5); also\n"
-               "                     --demo=HW/FW. The argument after --demo is taken as HW/FW unless it\n"
-               "                     starts with \"-\" or holds a mode word: \"--demo tublek\" is the "
-               "default\n"
-               "                     module in production mode. The demo keeps its settings files in a\n"
-               "                     folder of their own, \"demo\" below the usual one.\n"
-               "  --demo-fault NAME  the virtual module shows a fault (repeatable, also --demo-fault=NAME;\n"
-               "                     implies --demo; the status bar lists the active ones):\n") +
+               "Volby:\n"
+               "  --demo [HW/FW]     virtuální převodník s modulem hardwarové verze HW a verze firmware FW,\n"
+               "                     obě číslice, tečka a číslice (výchozí 4.0/2.5); také --demo=HW/FW.\n"
+               "                     Argument za --demo je HW/FW, pokud nezačíná \"-\" a neobsahuje\n"
+               "                     režimové slovo: \"--demo tublek\" je výchozí modul ve výrobním režimu.\n"
+               "                     Demo má soubory nastavení ve vlastní složce \"demo\" pod obvyklou.\n"
+               "  --demo-fault NÁZEV virtuální modul předvede poruchu (opakovatelné, také\n"
+               "                     --demo-fault=NÁZEV; zapne --demo; aktivní poruchy vypíše stavový\n"
+               "                     řádek):\n") +
            QString::fromStdString(faultNamesHelp()) +
-           QStringLiteral(
-               "  --screenshots DIR  saves a picture of every page into DIR after the start-up search, then\n"
-               "                     quits\n"
-               "  -h, --help         prints this help and quits\n"
-               "  --version          prints the program's version and quits\n"
+           translate(
+               "CommandLine",
+               "  --screenshots SLOŽKA  po úvodním hledání převodníku uloží obrázek každé stránky do\n"
+               "                     SLOŽKY a skončí\n"
+               "  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro\n"
+               "                     češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)\n"
+               "  -h, --help         vypíše tuto nápovědu a skončí\n"
+               "  --version          vypíše verzi programu a skončí\n"
                "\n"
-               "Mode words, found in any parameter in any case (\"xkoptarx\" counts):\n"
-               "  KOPTAR, MELDORX    service mode: the \"Servis\" pages\n"
-               "  GX                 firmware mode: the v4.0 \"Firmware\" page\n"
-               "  TUBLEK             production mode: the default buttons, \"Servis\" and \"Firmware\"\n"
+               "Režimová slova, hledaná v každém parametru bez ohledu na velikost písmen (platí i "
+               "\"xkoptarx\"):\n"
+               "  KOPTAR, MELDORX    servisní režim: stránky \"Servis\"\n"
+               "  GX                 režim firmware: stránka \"Firmware\" modulu v4.0\n"
+               "  TUBLEK             výrobní režim: tlačítka výchozího nastavení, \"Servis\" a \"Firmware\"\n"
                "\n"
-               "Environment:\n"
-               "  KOLVEX_SETTINGS_DIR  the folder of the settings files (default: beside the program, or\n"
-               "                       ~/.config/rc-kolvex-konfigurator where that is not writable)\n"
-               "  KOLVEX_D2XX_LIBRARY  the D2XX driver library to load\n"
-               "  KOLVEX_SERIAL_PORT   the tty for the serial driver, taken as the converter\n"
+               "Proměnné prostředí:\n"
+               "  KOLVEX_LANG          jazyk programu, cs nebo en (--lang má přednost)\n"
+               "  KOLVEX_SETTINGS_DIR  složka souborů nastavení (výchozí: vedle programu, nebo\n"
+               "                       ~/.config/rc-kolvex-konfigurator, kde tam nelze zapisovat)\n"
+               "  KOLVEX_D2XX_LIBRARY  knihovna ovladače D2XX, která se má načíst\n"
+               "  KOLVEX_SERIAL_PORT   tty sériového ovladače, brané jako převodník\n"
                "\n"
-               "Exit status: 0, or 64 for a usage error.\n");
+               "Návratový kód: 0, nebo 64 při chybě použití.\n");
 }
 
 } // namespace kolvex

@@ -40,7 +40,9 @@ struct StartOptions {
 // production mode, while "--demo abc" is an error.
 StartOptions parseStartOptions(const QStringList& arguments);
 
-// The --help text: the options, the rule above and the mode words.
+// The --help text: the options, the rule above and the mode words; both in the run's language.
 QString startUsage();
+// Its first line, "usage: ...", ending in a line break.
+QString startUsageLine();
 
 } // namespace kolvex

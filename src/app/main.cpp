@@ -4,12 +4,14 @@
 #include "app/ui/Screenshots.h"
 #include "app/ui/SoakRun.h"
 #include "emulator/DemoWorld.h"
+#include "language/Language.h"
 #include "link/Clock.h"
 #include "link/DriverChoice.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,12 +30,8 @@ public:
     bool askYesNo(BoxKind, const std::string&) override { return false; }
 };
 
-int usageFailure(const StartOptions& options) {
-    std::fprintf(
-        stderr,
-        "kolvex-konfigurator: %s\nusage: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NAME]... "
-        "[--screenshots DIR] [mode words]\n",
-        qPrintable(options.error));
+int usageFailure(const QString& error) {
+    std::fprintf(stderr, "kolvex-konfigurator: %s\n%s", qPrintable(error), qPrintable(startUsageLine()));
     return usageError;
 }
 
@@ -44,8 +42,15 @@ int main(int argc, char* argv[]) {
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
+    // The language first: every later text, a usage error included, speaks it.
+    const QString languageVariable = qEnvironmentVariable("KOLVEX_LANG");
+    const LanguageChoice language =
+        chooseLanguage(rawArguments, languageVariable, QLocale::system().uiLanguages());
+    const QString languageNote = useLanguage(language.language);
+    if (!languageNote.isEmpty()) std::fprintf(stderr, "kolvex-konfigurator: %s\n", qPrintable(languageNote));
+    if (!language.badSetting.isEmpty()) return usageFailure(languageError(language));
     const StartOptions early = parseStartOptions(rawArguments);
-    if (!early.error.isEmpty()) return usageFailure(early);
+    if (!early.error.isEmpty()) return usageFailure(early.error);
     // --help and --version neither open a window nor need a display.
     if (early.help) {
         std::fputs(qPrintable(startUsage()), stdout);
@@ -57,6 +62,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    attachLanguage(); // Qt's own dialogs and buttons too
     QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));
     // The installed menu entry and icon carry this name; Wayland desktops find the window's icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.kolvex.konfigurator"));
@@ -65,8 +71,10 @@ int main(int argc, char* argv[]) {
     useFontWithDiacritics(app);
 
     // Again without the toolkit's own options (-platform, -style ...), which are no mode words.
-    const StartOptions options = parseStartOptions(app.arguments().mid(1));
-    if (!options.error.isEmpty()) return usageFailure(options);
+    QStringList arguments = app.arguments().mid(1);
+    chooseLanguage(arguments, languageVariable, {}); // only takes --lang out again
+    const StartOptions options = parseStartOptions(arguments);
+    if (!options.error.isEmpty()) return usageFailure(options.error);
 
     SystemClock clock;
     std::unique_ptr<DemoWorld> demo;
@@ -112,8 +120,10 @@ int main(int argc, char* argv[]) {
             [&] {
                 QTimer::singleShot(0, &app, [&] {
                     const int saved = saveScreenshots(window, options.screenshotsDir);
-                    std::fprintf(stderr, "kolvex-konfigurator: %d pictures in %s\n", saved,
-                                 qPrintable(options.screenshotsDir));
+                    const std::string note =
+                        messageText(QT_TRANSLATE_NOOP("Messages", "%1 obrázků ve složce %2"),
+                                    {QString::number(saved), options.screenshotsDir});
+                    std::fprintf(stderr, "kolvex-konfigurator: %s\n", note.c_str());
                     QApplication::exit(saved > 0 ? 0 : 1);
                 });
             },

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliReport.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/ConfigCommands.h"
 #include "cli/PresetCommands.h"
 #include "cli/ServiceCommands.h"
@@ -51,13 +52,17 @@ int runFind(CliSession& session) {
         report.data("chip", q(c.chipType));
         report.data("driver", q(c.driverVersion));
         report.data("library", q(c.libraryVersion));
-        report.text() << "name: " << escapeBytes(c.shownName) << "\n"
-                      << "serial: " << escapeBytes(c.serial) << "\n"
-                      << "firmware: " << escapeBytes(c.fwVersion) << (c.fwSupported ? "" : " (unsupported)")
-                      << "\n"
-                      << "chip: " << c.chipType << "\n"
-                      << "driver: " << c.driverVersion << "\n"
-                      << "library: " << c.libraryVersion << "\n";
+        const std::string firmware = c.fwSupported ? escapeBytes(c.fwVersion)
+                                                   : cliText(QT_TRANSLATE_NOOP("Cli", "%1 (nepodporovaný)"),
+                                                             {escapeBytes(c.fwVersion)});
+        report.text() << cliText(QT_TRANSLATE_NOOP("Cli", "název: %1\n"
+                                                          "sériové číslo: %2\n"
+                                                          "firmware: %3\n"
+                                                          "čip: %4\n"
+                                                          "ovladač: %5\n"
+                                                          "knihovna: %6\n"),
+                                 {escapeBytes(c.shownName), escapeBytes(c.serial), firmware, c.chipType,
+                                  c.driverVersion, c.libraryVersion});
     }
     return session.finish(false, found ? 0 : exitUnavailable);
 }
@@ -73,24 +78,43 @@ std::string refusingOperations(const IdentifyOutcome& identity) {
     const std::string hw = escapeBytes(identity.hwVersion);
     const auto generation = generationFromHardware(identity.hwVersion);
     if (!generation)
-        return "no page of this program supports RC Kolvex hardware \"" + hw +
-               "\": config read and write, presets read and write, eeprom read and write and firmware "
-               "upload refuse it (ERROR#30)";
+        return cliText(QT_TRANSLATE_NOOP("Cli", "hardware RC Kolvex \"%1\" nepodporuje žádná stránka tohoto "
+                                                "programu: config read a write, presets read a write, eeprom "
+                                                "read a write i firmware upload modul odmítnou (ERROR#30)"),
+                       {hw});
     if (isVersionNumber(identity.fwVersion)) return {};
-    std::string text = "the firmware version \"" + escapeBytes(identity.fwVersion) +
-                       "\" is no version number; it was compared character by character, so ";
+    const std::string fw = escapeBytes(identity.fwVersion);
+    const bool v40 = generation == Generation::V40;
     const std::string_view readable = generationProtocol(*generation).minimumReadFirmware;
     if (identity.result == 2)
-        return text + "every operation but " +
-               (generation == Generation::V40 ? std::string("firmware upload") : std::string("identify")) +
-               " refuses it (ERROR#34)" +
-               (generation == Generation::V40 ? "" : "; firmware upload refuses it too (ERROR#30)");
+        return v40 ? cliText(QT_TRANSLATE_NOOP("Cli",
+                                               "verze firmware \"%1\" není číslo verze; porovnávala se "
+                                               "znak po znaku, takže modul odmítne každá operace kromě "
+                                               "firmware upload (ERROR#34)"),
+                             {fw})
+                   : cliText(QT_TRANSLATE_NOOP("Cli",
+                                               "verze firmware \"%1\" není číslo verze; porovnávala se "
+                                               "znak po znaku, takže modul odmítne každá operace kromě "
+                                               "identify (ERROR#34); firmware upload ho odmítne také "
+                                               "(ERROR#30)"),
+                             {fw});
     if (!readable.empty() && compareVersions(identity.fwVersion, std::string(readable)) < 0)
-        return text + "it counts as firmware below " + std::string(readable) +
-               ": config read, presets read, eeprom read and --verify refuse it (ERROR#31), and config write "
-               "takes only the keys of the short frame";
-    return text + "it counts as supported firmware: no operation refuses it" +
-           (generation == Generation::V40 ? "" : " but firmware upload (ERROR#30)");
+        return cliText(QT_TRANSLATE_NOOP("Cli",
+                                         "verze firmware \"%1\" není číslo verze; porovnávala se znak "
+                                         "po znaku, takže platí za firmware nižší než %2: config read, "
+                                         "presets read, eeprom read a --verify modul odmítnou (ERROR#31) "
+                                         "a config write vezme jen klíče krátkého rámce"),
+                       {fw, readable});
+    return v40 ? cliText(QT_TRANSLATE_NOOP("Cli",
+                                           "verze firmware \"%1\" není číslo verze; porovnávala se znak "
+                                           "po znaku, takže platí za podporovaný firmware: žádná operace "
+                                           "modul neodmítne"),
+                         {fw})
+               : cliText(QT_TRANSLATE_NOOP("Cli",
+                                           "verze firmware \"%1\" není číslo verze; porovnávala se znak "
+                                           "po znaku, takže platí za podporovaný firmware: žádná operace "
+                                           "kromě firmware upload modul neodmítne (ERROR#30)"),
+                         {fw});
 }
 
 int runIdentify(CliSession& session) {
@@ -128,16 +152,17 @@ int runReport(CliSession& session) {
                                        : QString::fromStdString(given);
     // Where it cannot go is said before the module is touched.
     if (path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir()) {
-        report.error("--out " + given + " is a folder; give the report's file name");
+        report.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "--out %1 je složka; zadejte název souboru zprávy"), {given}));
         return session.finish(false, exitUsage);
     }
     if (const FileResult replaceable = checkReplaceable(path); !replaceable) {
-        report.error(replaceable.error + "; no report was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1; zpráva nebyla uložena"), {replaceable.error}));
         return session.finish(false, exitOutputFailed);
     }
     if (QFileInfo::exists(path) && !session.prompter().askYesNo(BoxKind::Warning, replaceQuestion(path))) {
         if (session.prompter().questionUnanswered()) return session.finish(false, exitQuestionUnanswered);
-        report.error(path.toStdString() + " was left as it is; no report was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 zůstal, jak byl; zpráva nebyla uložena"), {path}));
         return session.finish(false, exitUsage);
     }
 
@@ -161,11 +186,11 @@ int runReport(CliSession& session) {
 
     const std::string text = session.supportReport();
     if (const FileResult saved = replaceFile(path, QByteArray::fromStdString(text)); !saved) {
-        report.error(saved.error + "; no report was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1; zpráva nebyla uložena"), {saved.error}));
         return status == 0 ? exitOutputFailed : status;
     }
     report.data("report", path);
-    report.text() << "report: " << path.toStdString() << "\n";
+    report.text() << cliText(QT_TRANSLATE_NOOP("Cli", "zpráva: %1\n"), {path});
     return status;
 }
 
@@ -181,7 +206,7 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
     report.setErrorIsTerminal(errorIsTerminal);
     if (!parse.error.empty()) {
         report.error(parse.error);
-        report.terminal() << "kolvex --help shows the usage.\n";
+        report.terminal() << cliText(QT_TRANSLATE_NOOP("Cli", "Použití vypíše kolvex --help.\n"));
         return report.finish(exitUsage);
     }
     const CliOptions& options = parse.options;

@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "cli/CliText.h"
 #include "emulator/FaultNames.h"
 
 #include <algorithm>
@@ -68,18 +69,11 @@ std::string joinedWords(const Words& words, const char* separator) {
     return joined;
 }
 
-// "read, write or keys"
-std::string choices(const Words& words) {
-    std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
-    return text;
-}
-
 std::string demoValueError(const std::string& value) {
     // Long values are cut: the message names the option, not the whole argument.
     const std::string shown = value.size() > 40 ? value.substr(0, 40) + "..." : value;
-    return "--demo expects HW/FW such as 4.0/2.5 or 3.0/5.1, not \"" + shown + "\"";
+    return cliText(
+        QT_TRANSLATE_NOOP("Cli", "--demo očekává HW/FW, například 4.0/2.5 nebo 3.0/5.1, ne \"%1\""), {shown});
 }
 
 } // namespace
@@ -89,63 +83,74 @@ std::string cliVersion() {
 }
 
 std::string cliUsage() {
-    return "usage: kolvex [options] <command>\n"
-           "commands:\n"
-           "  find                 show the KX_USBLNK converter, or why none is usable\n"
-           "  identify             identify the connected RC Kolvex module\n"
-           "  config read          print the module's configuration as a settings-file section\n"
-           "  config write [FILE]  write the configuration from a settings file and/or --set pairs;\n"
-           "                       keys given by neither are read from the module first\n"
-           "  config keys          the settings keys of each generation with their values\n"
-           "  presets read [--out FILE.rXX]\n"
-           "                       print the module's program 0, and save it as a preset file\n"
-           "  presets write [FILE.rXX] [--effect NAME] [--set Key=Value]...\n"
-           "                       write program 0 from a preset file, an effect and/or Presets keys\n"
-           "                       (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); what none of them\n"
-           "                       gives is read from the module first\n"
-           "  presets show FILE.rXX  print a preset file without a module\n"
-           "  report [--out FILE]  identify the module and save a support report: the program's and\n"
-           "                       the system's versions, the driver, the converter, the module and\n"
-           "                       every frame and reply (default file kolvex-report-YYYYMMDD-HHMMSS.txt)\n"
-           "  eeprom read [--out FILE.eXX]\n"
-           "                       print the module's EEPROM as a 16 x 16 hex table, and save it as a\n"
-           "                       dump file\n"
-           "  eeprom write FILE.eXX [--verify]\n"
-           "                       write addresses 1..47 of a dump file; its extension names the\n"
-           "                       module generation\n"
-           "  firmware info FILE.bin\n"
-           "                       the version, size and blocks of a v4.0 firmware image\n"
-           "  firmware upload FILE.bin\n"
-           "                       upload a firmware image to a v4.0 module (asks first; Ctrl-C breaks\n"
-           "                       the transfer off between blocks)\n"
-           "options (each that takes a value also takes it as --option=VALUE):\n"
-           "  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)\n"
-           "  --demo-state FILE    keep the virtual module's EEPROM in a dump file\n"
-           "  --demo-fault NAME    the virtual module shows a fault (repeatable; implies --demo):\n" +
+    // In parts, so that each language's lines can be laid out in its own words; the fault list sits
+    // between them.
+    return cliText(QT_TRANSLATE_NOOP(
+               "Cli",
+               "použití: kolvex [volby] <příkaz>\n"
+               "příkazy:\n"
+               "  find                 ukáže převodník KX_USBLNK, nebo proč žádný nelze použít\n"
+               "  identify             identifikuje připojený modul RC Kolvex\n"
+               "  config read          vypíše konfiguraci modulu jako oddíl souboru nastavení\n"
+               "  config write [SOUBOR]  zapíše konfiguraci ze souboru nastavení a/nebo z dvojic --set;\n"
+               "                       klíče, které nedává ani jedno, se nejprve vyčtou z modulu\n"
+               "  config keys          klíče nastavení každé generace s jejich hodnotami\n"
+               "  presets read [--out SOUBOR.rXX]\n"
+               "                       vypíše program 0 modulu a uloží ho také jako soubor předvoleb\n"
+               "  presets write [SOUBOR.rXX] [--effect NÁZEV] [--set Klíč=Hodnota]...\n"
+               "                       zapíše program 0 ze souboru předvoleb, z efektu a/nebo z klíčů\n"
+               "                       Presets (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); co nedá\n"
+               "                       žádné z nich, se nejprve vyčte z modulu\n"
+               "  presets show SOUBOR.rXX  vypíše soubor předvoleb bez modulu\n"
+               "  report [--out SOUBOR]  identifikuje modul a uloží zprávu pro podporu: verze programu\n"
+               "                       a systému, ovladač, převodník, modul a každý rámec a odpověď\n"
+               "                       (výchozí soubor kolvex-report-YYYYMMDD-HHMMSS.txt)\n"
+               "  eeprom read [--out SOUBOR.eXX]\n"
+               "                       vypíše EEPROM modulu jako šestnáctkovou tabulku 16 x 16 a uloží\n"
+               "                       ji také jako soubor EEPROM\n"
+               "  eeprom write SOUBOR.eXX [--verify]\n"
+               "                       zapíše adresy 1..47 ze souboru EEPROM; jeho přípona určuje\n"
+               "                       generaci modulu\n"
+               "  firmware info SOUBOR.bin\n"
+               "                       verze, velikost a bloky obrazu firmware pro moduly v4.0\n"
+               "  firmware upload SOUBOR.bin\n"
+               "                       nahraje obraz firmware do modulu v4.0 (nejprve se zeptá; Ctrl-C\n"
+               "                       přeruší přenos mezi bloky)\n"
+               "volby (každá, která bere hodnotu, ji bere také jako --volba=HODNOTA):\n"
+               "  --demo [HW/FW]       použije virtuální převodník a modul (výchozí 4.0/2.5)\n"
+               "  --demo-state SOUBOR  uchová EEPROM virtuálního modulu v souboru EEPROM\n"
+               "  --demo-fault NÁZEV   virtuální modul předvede poruchu (opakovatelné; zapne --demo):\n")) +
            faultNamesHelp() +
-           "  --driver NAME        d2xx, serial or demo (default: d2xx where its library loads)\n"
-           "  --port DEVICE        the serial driver's tty; any tty works\n"
-           "  --set Key=Value      a value by its settings key (config write, presets write)\n"
-           "  --out FILE           presets read: also save a preset file (.rXX); eeprom read: also\n"
-           "                       save a dump file (.eXX); report: the report's file\n"
-           "  --effect NAME        presets write: a predefined effect of the module's generation\n"
-           "  --verify             config write, presets write, eeprom write: read the module back\n"
-           "                       and compare\n"
-           "  --yes, -y            answer Yes to every question; without it a question is asked on\n"
-           "                       the terminal, and without a terminal it stops the command\n"
-           "  --trace              print every frame and reply with its time on standard error\n"
-           "  --json               print one JSON object for every outcome on standard output\n"
-           "  --version            print the version\n"
-           "  --help, -h           print this help\n"
-           "environment:\n"
-           "  KOLVEX_D2XX_LIBRARY  the D2XX driver library to load instead of libftd2xx.so\n"
-           "  KOLVEX_SERIAL_PORT   the serial driver's tty, as --port\n"
-           "Results go to standard output, messages and errors to standard error.\n"
-           "exit status: 0 success, 20..34 the result code of an error message, 64 usage error, an\n"
-           "             input file that cannot be used or a question answered No, 65 read-back\n"
-           "             differs, 66 a question without an answer, 69 no usable converter or driver\n"
-           "             library, 74 output or module state not written, 130 a firmware upload broken\n"
-           "             off by Ctrl-C\n";
+           cliText(QT_TRANSLATE_NOOP(
+               "Cli",
+               "  --driver NÁZEV       d2xx, serial nebo demo (výchozí: d2xx, kde se načte jeho knihovna)\n"
+               "  --port ZAŘÍZENÍ      tty sériového ovladače; poslouží jakékoli tty\n"
+               "  --set Klíč=Hodnota   hodnota podle klíče nastavení (config write, presets write)\n"
+               "  --out SOUBOR         presets read: uloží také soubor předvoleb (.rXX); eeprom read: uloží\n"
+               "                       také soubor EEPROM (.eXX); report: soubor zprávy\n"
+               "  --effect NÁZEV       presets write: předvolený efekt generace modulu\n"
+               "  --verify             config write, presets write, eeprom write: modul znovu vyčte\n"
+               "                       a porovná\n"
+               "  --yes, -y            odpoví Ano na každou otázku; bez ní se otázka položí na terminálu\n"
+               "                       a bez terminálu příkaz zastaví\n"
+               "  --trace              vypíše každý rámec a odpověď s časem na standardní chybový výstup\n"
+               "  --json               vypíše jeden objekt JSON za každý výsledek na standardní výstup;\n"
+               "                       podle jazyka se mění jen jeho message a notes\n"
+               "  --lang cs|en         jazyk zpráv a této nápovědy (jinak KOLVEX_LANG, jinak jazyk systému:\n"
+               "                       čeština pro češtinu, slovenštinu a prostředí bez jazyka, jinak "
+               "angličtina)\n"
+               "  --version            vypíše verzi\n"
+               "  --help, -h           vypíše tuto nápovědu\n"
+               "proměnné prostředí:\n"
+               "  KOLVEX_D2XX_LIBRARY  knihovna ovladače D2XX, která se načte místo libftd2xx.so\n"
+               "  KOLVEX_SERIAL_PORT   tty sériového ovladače, jako --port\n"
+               "  KOLVEX_LANG          jazyk, cs nebo en, jako --lang\n"
+               "Výsledky jdou na standardní výstup, zprávy a chyby na standardní chybový výstup.\n"
+               "návratový kód: 0 úspěch, 20..34 kód výsledku chybové zprávy, 64 chyba použití, vstupní\n"
+               "             soubor, který nelze použít, nebo otázka zodpovězená Ne, 65 zpětné čtení se\n"
+               "             liší, 66 otázka bez odpovědi, 69 žádný použitelný převodník ani knihovna\n"
+               "             ovladače, 74 výstup nebo stav modulu nezapsán, 130 nahrávání firmware\n"
+               "             přerušené klávesami Ctrl-C\n"));
 }
 
 CliParse parseCliOptions(const std::vector<std::string>& args) {
@@ -178,7 +183,8 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
         };
         static const std::set<std::string> flags{"--help", "--version", "--trace",
                                                  "--json", "--yes",     "--verify"};
-        if (inlineValue && flags.contains(name)) return fail(name + " takes no value");
+        if (inlineValue && flags.contains(name))
+            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "%1 nebere žádnou hodnotu"), {name}));
         if (name == "--help" || name == "-h") {
             o.help = true;
         } else if (name == "--version") {
@@ -192,10 +198,12 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
         } else if (name == "--verify") {
             o.verify = true;
         } else if (name == "--out") {
-            if (!value(o.out) || o.out.empty()) return fail("--out needs a file name");
+            if (!value(o.out) || o.out.empty())
+                return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--out potřebuje název souboru")));
         } else if (name == "--effect") {
             std::string effect;
-            if (!value(effect)) return fail("--effect needs the name of an effect");
+            if (!value(effect))
+                return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--effect potřebuje název efektu")));
             o.effect = effect;
         } else if (name == "--demo") {
             demoRequested = true;
@@ -209,25 +217,35 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
             }
         } else if (name == "--demo-fault") {
             std::string fault;
-            if (!value(fault)) return fail("--demo-fault needs the name of a fault, such as silent");
+            if (!value(fault))
+                return fail(cliText(
+                    QT_TRANSLATE_NOOP("Cli", "--demo-fault potřebuje název poruchy, například silent")));
             if (const std::string error = applyFaultName(o.faults, fault); !error.empty())
-                return fail("--demo-fault: " + error + " (kolvex --help lists the faults)");
+                return fail(cliText(
+                    QT_TRANSLATE_NOOP("Cli", "--demo-fault: %1 (poruchy vypíše kolvex --help)"), {error}));
             o.demoFaults.push_back(fault);
             demoRequested = true;
         } else if (name == "--demo-state") {
-            if (!value(o.demoState) || o.demoState.empty()) return fail("--demo-state needs a file name");
+            if (!value(o.demoState) || o.demoState.empty())
+                return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--demo-state potřebuje název souboru")));
         } else if (name == "--driver") {
-            if (!value(o.driver)) return fail("--driver needs one of d2xx, serial, demo");
+            if (!value(o.driver))
+                return fail(cliText(
+                    QT_TRANSLATE_NOOP("Cli", "--driver potřebuje jednu z hodnot d2xx, serial, demo")));
             if (o.driver != "d2xx" && o.driver != "serial" && o.driver != "demo")
-                return fail("unknown driver \"" + o.driver + "\": use d2xx, serial or demo");
+                return fail(cliText(
+                    QT_TRANSLATE_NOOP("Cli", "neznámý ovladač \"%1\": použijte d2xx, serial nebo demo"),
+                    {o.driver}));
         } else if (name == "--port") {
-            if (!value(o.port) || o.port.empty()) return fail("--port needs a device such as /dev/ttyUSB0");
+            if (!value(o.port) || o.port.empty())
+                return fail(
+                    cliText(QT_TRANSLATE_NOOP("Cli", "--port potřebuje zařízení, například /dev/ttyUSB0")));
         } else if (name == "--set") {
             std::string pair;
-            if (!value(pair)) return fail("--set needs Key=Value");
+            if (!value(pair)) return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--set potřebuje Klíč=Hodnota")));
             o.sets.push_back(pair);
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
-            return fail("unknown option " + arg);
+            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "neznámá volba %1"), {arg}));
         } else if (o.command.empty() || (o.command.size() == 1 && isGroup(o.command[0]))) {
             o.command.push_back(arg);
         } else if (!knownCommands.contains(o.command)) {
@@ -236,51 +254,66 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
             *file = arg;
         } else {
             const std::string shown = arg.size() > 40 ? arg.substr(0, 40) + "..." : arg;
-            return fail("unexpected argument \"" + shown + "\" after kolvex " + joinedWords(o.command, " "));
+            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "nečekaný argument \"%1\" za kolvex %2"),
+                                {shown, joinedWords(o.command, " ")}));
         }
     }
     if (o.help || o.version) return parse;
-    if (o.command.empty()) return fail("no command given");
+    if (o.command.empty()) return fail(cliText(QT_TRANSLATE_NOOP("Cli", "nebyl zadán žádný příkaz")));
     if (!knownCommands.contains(o.command)) {
         const std::string& first = o.command[0];
         const auto group = std::find_if(commandGroups.begin(), commandGroups.end(),
                                         [&](const auto& g) { return g.first == first; });
         if (group != commandGroups.end() && o.command.size() == 1)
-            return fail("kolvex " + first + " needs a subcommand: " + choices(group->second));
+            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "kolvex %1 potřebuje podpříkaz: %2"),
+                                {first, cliAlternatives(group->second)}));
         const std::string joined = joinedWords(o.command, " ");
         const std::string shown = joined.size() > 60 ? joined.substr(0, 60) + "..." : joined;
         if (group != commandGroups.end())
-            return fail("unknown command \"" + shown + "\"; kolvex " + first + " takes " +
-                        choices(group->second));
-        return fail("unknown command \"" + shown + "\"");
+            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "neznámý příkaz \"%1\"; kolvex %2 zná %3"),
+                                {shown, first, cliAlternatives(group->second)}));
+        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "neznámý příkaz \"%1\""), {shown}));
     }
     if (!o.sets.empty() && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write"))
-        return fail("--set is only for config write and presets write");
+        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--set patří jen k config write a presets write")));
     if (!o.out.empty() && !isCommand(o, "presets", "read") && !isCommand(o, "eeprom", "read") &&
         o.command != Words{"report"})
-        return fail("--out is only for presets read, eeprom read and report");
-    if (o.effect && !isCommand(o, "presets", "write")) return fail("--effect is only for presets write");
+        return fail(
+            cliText(QT_TRANSLATE_NOOP("Cli", "--out patří jen k presets read, eeprom read a report")));
+    if (o.effect && !isCommand(o, "presets", "write"))
+        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--effect patří jen k presets write")));
     if (o.verify && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write") &&
         !isCommand(o, "eeprom", "write"))
-        return fail("--verify is only for config write, presets write and eeprom write");
+        return fail(cliText(
+            QT_TRANSLATE_NOOP("Cli", "--verify patří jen k config write, presets write a eeprom write")));
     if (isCommand(o, "eeprom", "write") && o.file.empty())
-        return fail("eeprom write needs an EEPROM dump file (.e30, .e40 or .e50)");
+        return fail(
+            cliText(QT_TRANSLATE_NOOP("Cli", "eeprom write potřebuje soubor EEPROM (.e30, .e40 nebo .e50)")));
     if ((isCommand(o, "firmware", "info") || isCommand(o, "firmware", "upload")) && o.file.empty())
-        return fail("firmware " + o.command[1] + " needs a firmware file (.bin)");
+        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "firmware %1 potřebuje soubor s firmware (.bin)"),
+                            {o.command[1]}));
     if (isCommand(o, "presets", "write") && o.presetFile.empty() && !o.effect && o.sets.empty())
-        return fail("presets write needs a preset file, --effect or --set Key=Value");
+        return fail(cliText(QT_TRANSLATE_NOOP(
+            "Cli", "presets write potřebuje soubor předvoleb, --effect nebo --set Klíč=Hodnota")));
     if (isCommand(o, "presets", "show") && o.presetFile.empty())
-        return fail("presets show needs a preset file");
+        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "presets show potřebuje soubor předvoleb")));
     if (o.command == Words{"config", "write"} && o.sets.empty() && o.settingsFile.empty())
-        return fail("config write needs a settings file or --set Key=Value");
+        return fail(cliText(
+            QT_TRANSLATE_NOOP("Cli", "config write potřebuje soubor nastavení nebo --set Klíč=Hodnota")));
     if (!o.demoState.empty()) demoRequested = true;
     if (demoRequested && !o.driver.empty() && o.driver != "demo")
         return fail(
-            "--demo, --demo-state and --demo-fault use the virtual converter; they cannot go with --driver " +
-            o.driver);
+            cliText(QT_TRANSLATE_NOOP("Cli", "--demo, --demo-state a --demo-fault používají virtuální "
+                                             "převodník; nejdou dohromady s --driver %1"),
+                    {o.driver}));
     if (!o.port.empty() && (demoRequested || o.driver == "demo" || o.driver == "d2xx"))
-        return fail("--port names a tty for the serial driver; it cannot go with " +
-                    std::string(o.driver == "d2xx" ? "--driver d2xx" : "the virtual converter"));
+        return fail(
+            o.driver == "d2xx"
+                ? cliText(QT_TRANSLATE_NOOP(
+                      "Cli", "--port určuje tty pro sériový ovladač; nejde dohromady s --driver d2xx"))
+                : cliText(QT_TRANSLATE_NOOP(
+                      "Cli", "--port určuje tty pro sériový ovladač; nejde dohromady s virtuálním "
+                             "převodníkem")));
     if (!o.port.empty()) o.driver = "serial";
     if (o.driver == "demo") demoRequested = true;
     if (demoRequested && !o.demo) o.demo = DemoVersions{};

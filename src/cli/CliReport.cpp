@@ -1,6 +1,7 @@
 #include "cli/CliReport.h"
 
 #include "cli/CliOptions.h"
+#include "cli/CliText.h"
 #include "link/MessageText.h"
 
 #include <QJsonArray>
@@ -32,7 +33,8 @@ void CliReport::error(const std::string& text) {
 }
 
 void CliReport::note(const std::string& text) {
-    err_ << "kolvex: note: " << withPlainLineBreaks(text) << "\n";
+    err_ << "kolvex: " << cliText(QT_TRANSLATE_NOOP("Cli", "poznámka: %1"), {withPlainLineBreaks(text)})
+         << "\n";
     notes_.push_back(text);
 }
 
@@ -59,7 +61,8 @@ int CliReport::finish(int status) {
     }
     out_.flush();
     if (out_.fail()) {
-        err_ << "kolvex: the result could not be written to standard output\n";
+        err_ << "kolvex: " << cliText(QT_TRANSLATE_NOOP("Cli", "výsledek nešlo zapsat na standardní výstup"))
+             << "\n";
         return status == 0 ? exitOutputFailed : status;
     }
     return status;

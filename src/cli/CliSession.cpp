@@ -1,7 +1,9 @@
 #include "cli/CliSession.h"
 
 #include "cli/Cli.h"
+#include "cli/CliText.h"
 #include "cli/WriteVerify.h"
+#include "language/Language.h"
 #include "link/D2xxDriver.h"
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
@@ -15,37 +17,39 @@ namespace kolvex {
 
 namespace {
 
-const char* kindLabel(BoxKind kind) {
+std::string kindLabel(BoxKind kind) {
     switch (kind) {
     case BoxKind::Error:
-        return "Chyba";
+        return cliText(QT_TRANSLATE_NOOP("Cli", "Chyba"));
     case BoxKind::Warning:
-        return "Varování";
+        return cliText(QT_TRANSLATE_NOOP("Cli", "Varování"));
     case BoxKind::Information:
-        return "Informace";
+        return cliText(QT_TRANSLATE_NOOP("Cli", "Informace"));
     case BoxKind::Confirmation:
-        return "Potvrzení";
+        return cliText(QT_TRANSLATE_NOOP("Cli", "Potvrzení"));
     case BoxKind::Plain:
-        return "Zpráva";
+        return cliText(QT_TRANSLATE_NOOP("Cli", "Zpráva"));
     }
     return "";
 }
 
-// A typed answer: Yes, No, or nullopt for something else. Enter alone takes the default, No.
+// A typed answer: Yes, No, or nullopt for something else. Enter alone takes the default, No. A Czech
+// run takes the English words too, as it always has; an English run only its own.
 std::optional<bool> typedAnswer(std::string answer) {
     std::string word;
     for (char c : answer) {
         if (c == ' ' || c == '\t' || c == '\r') continue;
         word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
-    if (word.empty() || word == "n" || word == "ne" || word == "no") return false;
-    if (word == "a" || word == "ano" || word == "y" || word == "yes") return true;
+    const bool czech = currentLanguage() == Language::Czech;
+    if (word.empty() || word == "n" || word == "no" || (czech && word == "ne")) return false;
+    if (word == "y" || word == "yes" || (czech && (word == "a" || word == "ano"))) return true;
     return std::nullopt;
 }
 
 // The library the D2XX driver looked for, named in the missing-library notice.
 std::string libraryMissingText() {
-    std::string text = withPlainLineBreaks(libraryMissingNotice);
+    std::string text = withPlainLineBreaks(messageText(libraryMissingNotice));
     const std::string windowsName = "FTD2XX.DLL";
     if (const auto at = text.find(windowsName); at != std::string::npos)
         text.replace(at, windowsName.size(), D2xxDriver::resolveLibraryPath({}));
@@ -59,8 +63,9 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome, std::optiona
                             : outcome.identity ? generationFromHardware(outcome.identity->hwVersion)
                                                : std::nullopt;
     std::string text = resultMessage(outcome.resultCode, generation).text;
-    if (outcome.resultCode == 30 && !generation) text += "3.0, v4.0 nebo v5.0";
-    if (outcome.writeUnconfirmed) text += unconfirmedWriteNote;
+    if (outcome.resultCode == 30 && !generation)
+        text += cliText(QT_TRANSLATE_NOOP("Cli", "3.0, v4.0 nebo v5.0"));
+    if (outcome.writeUnconfirmed) text += unconfirmedWriteText();
     if (!outcome.openFailure.empty()) text += "\r\r" + outcome.openFailure;
     return text;
 }
@@ -96,24 +101,25 @@ bool StreamPrompter::askYesNo(BoxKind kind, const std::string& text) {
     std::ostream& err = report_.terminal();
     err << kindLabel(kind) << ": " << terminalText(text) << "\n";
     if (yes_) {
-        err << "Ano (--yes)\n";
+        err << cliText(QT_TRANSLATE_NOOP("Cli", "Ano (--yes)\n"));
         return true;
     }
     if (terminal_) {
         // Asked again until the answer is one of the two; Enter alone and the end of input are "Ne".
         for (;;) {
-            err << "Ano / Ne [a/N]: " << std::flush;
+            err << cliText(QT_TRANSLATE_NOOP("Cli", "Ano / Ne [a/N]: ")) << std::flush;
             std::string answer;
             if (!std::getline(*terminal_, answer)) {
                 err << "\n";
                 return false;
             }
             if (const auto yes = typedAnswer(answer)) return *yes;
-            err << "Odpovězte a (Ano) nebo n (Ne).\n";
+            err << cliText(QT_TRANSLATE_NOOP("Cli", "Odpovězte a (Ano) nebo n (Ne).\n"));
         }
     }
     unanswered_ = true;
-    report_.error("this question needs an answer: run the command on a terminal or give --yes");
+    report_.error(cliText(QT_TRANSLATE_NOOP(
+        "Cli", "tato otázka potřebuje odpověď: spusťte příkaz na terminálu, nebo zadejte --yes")));
     return false;
 }
 
@@ -145,12 +151,14 @@ CliSession::CliSession(const CliOptions& options, CliReport& report, Clock* cloc
 bool CliSession::stateCanBeSaved() {
     if (!demo_) return true;
     const FileResult replaceable = demo_->stateReplaceable();
-    if (!replaceable) report_.error("the module state cannot be saved: " + replaceable.error);
+    if (!replaceable)
+        report_.error(cliText(QT_TRANSLATE_NOOP("Cli", "stav modulu nelze uložit: %1"), {replaceable.error}));
     return replaceable.ok;
 }
 
 bool CliSession::findConverter() {
-    WireOperationScope scope(recorder_.get(), "Hledání převodníku");
+    WireOperationScope scope(recorder_.get(),
+                             messageText(QT_TRANSLATE_NOOP("Messages", "Hledání převodníku")));
     search_ = FindConverter(*recordingDriver_, *clock_, prompter_, true);
     searched_ = true;
     scope.finish(std::nullopt, converterStateText(search_.state));
@@ -166,13 +174,15 @@ bool CliSession::findConverter() {
             report_.error(hint);
             openHintReported_ = true;
         } else
-            report_.error("Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!");
+            report_.error(cliText(
+                QT_TRANSLATE_NOOP("Cli", "Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!")));
         return false;
     case ConverterState::Unsupported:
-        report_.error("the converter's firmware " + search_.fwVersion + " is not supported");
+        report_.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "firmware převodníku %1 není podporován"), {search_.fwVersion}));
         return false;
     case ConverterState::LineSetupFailed:
-        report_.error("the converter's line could not be set up");
+        report_.error(cliText(QT_TRANSLATE_NOOP("Cli", "linku převodníku se nepodařilo nastavit")));
         return false;
     }
     return false;
@@ -208,10 +218,10 @@ std::string CliSession::supportReport() const {
     input.driver = describeDriver(*driver_, search_.description);
     if (demo_) {
         VirtualModule& module = demo_->module();
-        input.driver +=
-            ", virtuální převodník a modul HW " + module.hwVersion() + " FW " + module.fwVersion();
+        input.driver += cliText(QT_TRANSLATE_NOOP("Cli", ", virtuální převodník a modul HW %1 FW %2"),
+                                {module.hwVersion(), module.fwVersion()});
         if (!options_.demoFaults.empty()) {
-            input.driver += ", poruchy:";
+            input.driver += cliText(QT_TRANSLATE_NOOP("Cli", ", poruchy:"));
             for (const std::string& fault : options_.demoFaults)
                 input.driver += " " + escapeBytes(fault);
         }
@@ -236,13 +246,15 @@ int CliSession::finish(bool moduleIdentified, int status) {
     // The converter's line echoes every byte sent, with or without a module on it; a line that failed
     // has said so in its boxes.
     if (status != 0 && moduleSpokeTo_ && !anythingReceived_ && prompter_.errorsShown() == 0)
-        report_.note("nothing came back from " +
-                     (options_.port.empty() ? search_.description : options_.port) +
-                     ", not even the echo of what was sent: the converter echoes every byte, so this is no "
-                     "KX_USBLNK converter, or it went away");
+        report_.note(
+            cliText(QT_TRANSLATE_NOOP("Cli", "z %1 se nevrátilo nic, ani ozvěna odeslaného: převodník "
+                                             "vrací každý bajt, takže to není převodník KX_USBLNK, "
+                                             "nebo byl odpojen"),
+                    {options_.port.empty() ? search_.description : options_.port}));
     if (demo_) {
         if (const FileResult saved = demo_->saveState(); !saved) {
-            report_.error("the module state could not be saved: " + saved.error);
+            report_.error(
+                cliText(QT_TRANSLATE_NOOP("Cli", "stav modulu se nepodařilo uložit: %1"), {saved.error}));
             if (status == 0) status = exitOutputFailed;
         }
     }

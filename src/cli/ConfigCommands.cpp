@@ -2,8 +2,10 @@
 
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/WriteVerify.h"
 #include "image/ConfigurationOperations.h"
+#include "language/Language.h"
 #include "link/Protocol.h"
 #include "settings/SettingsFile.h"
 
@@ -65,7 +67,8 @@ std::optional<std::string> canonicalKey(std::string_view key) {
 }
 
 std::string where(const GivenValue& given) {
-    return given.source == "--set" ? std::string("--set") : "the settings file " + given.source;
+    return given.source == "--set" ? std::string("--set")
+                                   : cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1"), {given.source});
 }
 
 std::string range(const ConfigField& field) {
@@ -74,6 +77,11 @@ std::string range(const ConfigField& field) {
 
 bool isStickLimit(const ConfigField& field) {
     return field.encoding == ByteEncoding::LowerLimit || field.encoding == ByteEncoding::UpperLimit;
+}
+
+std::string outsideRange(const GivenValue& given, const std::string& ranges) {
+    return cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 (%3) je mimo jeho rozsah %4"),
+                   {given.value, given.key, where(given), ranges});
 }
 
 // A value no generation's control with this key takes is refused before the module is known; names
@@ -85,12 +93,10 @@ bool fitsAnyGeneration(const GivenValue& given, std::string& error) {
         const ConfigField* field = findField(g, given.key);
         if (!field) continue;
         fits = fits || (given.value >= field->minimum && given.value <= field->maximum);
-        ranges += std::string(ranges.empty() ? "" : ", ") + range(*field) + " on v" +
-                  std::string(hardwareVersion(g));
+        ranges += std::string(ranges.empty() ? "" : ", ") +
+                  cliText(QT_TRANSLATE_NOOP("Cli", "%1 na v%2"), {range(*field), hardwareVersion(g)});
     }
-    if (!fits)
-        error = "the value " + std::to_string(given.value) + " of " + given.key + " (" + where(given) +
-                ") is outside its range " + ranges;
+    if (!fits) error = outsideRange(given, ranges);
     return fits;
 }
 
@@ -104,15 +110,16 @@ bool fitsGeneration(const std::vector<GivenValue>& values, Generation generation
             continue;
         }
         if (given.value < field->minimum || given.value > field->maximum) {
-            error = "the value " + std::to_string(given.value) + " of " + given.key + " (" + where(given) +
-                    ") is outside its range " + range(*field);
+            error = outsideRange(given, range(*field));
             return false;
         }
     }
     if (!foreign.empty()) {
-        error = (foreign.size() == 1 ? "the key " : "the keys ") + joined(foreign) +
-                (foreign.size() == 1 ? " does" : " do") + " not exist on RC Kolvex v" +
-                std::string(hardwareVersion(generation)) + " modules";
+        error = foreign.size() == 1
+                    ? cliText(QT_TRANSLATE_NOOP("Cli", "klíč %1 na modulech RC Kolvex v%2 neexistuje"),
+                              {joined(foreign), hardwareVersion(generation)})
+                    : cliText(QT_TRANSLATE_NOOP("Cli", "klíče %1 na modulech RC Kolvex v%2 neexistují"),
+                              {joined(foreign), hardwareVersion(generation)});
         return false;
     }
     return true;
@@ -122,12 +129,12 @@ bool fitsGeneration(const std::vector<GivenValue>& values, Generation generation
 bool readSettingsFile(const std::string& name, std::vector<GivenValue>& values, std::string& error) {
     const QString path = QString::fromStdString(name);
     if (!QFileInfo::exists(path)) {
-        error = "the settings file " + name + " does not exist";
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1 neexistuje"), {name});
         return false;
     }
     QByteArray content;
     if (const FileResult read = readBoundedFile(path, maxSettingsFileBytes, content); !read) {
-        error = "the settings file cannot be used: " + read.error;
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení nelze použít: %1"), {read.error});
         return false;
     }
     const IniText ini(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
@@ -136,34 +143,44 @@ bool readSettingsFile(const std::string& name, std::vector<GivenValue>& values, 
         std::vector<std::string> found;
         for (const auto& other : ini.sections())
             found.push_back("[" + other + "]");
-        error = "the settings file " + name + " has no " + section + " section" +
-                (found.empty() ? std::string(content.trimmed().isEmpty() ? " (it is empty)" : "")
-                               : " (it has " + joined(found) + ")");
+        if (!found.empty())
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1 nemá oddíl %2 (má %3)"),
+                            {name, section, joined(found)});
+        else if (content.trimmed().isEmpty())
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1 nemá oddíl %2 (je prázdný)"),
+                            {name, section});
+        else
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1 nemá oddíl %2"), {name, section});
         return false;
     }
     const std::vector<std::string> keys = ini.keys(configurationSection);
     if (keys.empty()) {
-        error = "the " + section + " section of the settings file " + name + " names no key";
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "oddíl %1 souboru nastavení %2 neobsahuje žádný klíč"),
+                        {section, name});
         return false;
     }
     std::set<std::string> seen;
     for (const auto& written : keys) {
         const auto known = canonicalKey(written);
         if (!known) {
-            error = "the settings file " + name + " has the unknown key " + written + " in " + section +
-                    "; known keys: " + knownKeys();
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1 má v oddílu %2 neznámý klíč %3; "
+                                                     "známé klíče: %4"),
+                            {name, section, written, knownKeys()});
             return false;
         }
         const std::string& key = *known;
         if (!seen.insert(key).second) {
-            error = "the settings file " + name + " gives " + key + " twice in " + section;
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1 uvádí v oddílu %2 klíč %3 dvakrát"),
+                            {name, section, key});
             return false;
         }
         const std::string text = ini.value(configurationSection, key).value_or("");
         const auto value = parseInt(text);
         if (!value) {
-            error = "the settings file " + name + ": the value of " + key +
-                    " must be a whole number, not \"" + text + "\"";
+            error =
+                cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1: hodnota %2 musí být celé číslo, ne "
+                                                 "\"%3\""),
+                        {name, key, text});
             return false;
         }
         values.push_back({key, *value, name});
@@ -194,11 +211,16 @@ void noteUnmatchedBytes(CliReport& report, const ConfigValues& values,
         if (shown != noSelection && encodeField(field, shown) == byte) continue;
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", byte);
-        report.note("the module holds " + std::string(hex) + " at address " + std::to_string(field.address) +
-                    " for " + std::string(field.key) + ", which no value of it stands for; shown as " +
-                    std::to_string(shown) +
-                    (shown == noSelection ? ", which config write refuses until a value is given"
-                                          : ", the nearest the control holds"));
+        report.note(
+            shown == noSelection
+                ? cliText(QT_TRANSLATE_NOOP("Cli", "modul má na adrese %2 pro %3 bajt %1, kterému "
+                                                   "neodpovídá žádná jeho hodnota; vypsáno jako %4, "
+                                                   "což config write odmítne, dokud se hodnota nezadá"),
+                          {hex, field.address, field.key, shown})
+                : cliText(QT_TRANSLATE_NOOP("Cli", "modul má na adrese %2 pro %3 bajt %1, kterému "
+                                                   "neodpovídá žádná jeho hodnota; vypsáno jako %4, "
+                                                   "nejbližší hodnota ovládacího prvku"),
+                          {hex, field.address, field.key, shown}));
     }
 }
 
@@ -220,18 +242,19 @@ bool shortFrameValues(const ConfigWriteRequest& request, const IdentifyOutcome& 
         if (!carried(field) && given(field.key)) notStored.emplace_back(field.key);
         if (carried(field) && !given(field.key)) missing.emplace_back(field.key);
     }
-    const std::string module = "RC Kolvex v" + std::string(hardwareVersion(generation)) + " with firmware " +
-                               escapeBytes(identity.fwVersion);
+    const std::string hw(hardwareVersion(generation));
+    const std::string fw = escapeBytes(identity.fwVersion);
     if (!notStored.empty()) {
-        error = module + " does not store " + joined(notStored) + " (firmware " +
-                std::string(layout.shortFrameBelowFirmware) + " or newer does); leave them out";
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "RC Kolvex v%1 s firmware %2 neukládá %3 (firmware %4 nebo "
+                                                 "novější ano); vynechte je"),
+                        {hw, fw, joined(notStored), layout.shortFrameBelowFirmware});
         return false;
     }
     if (!missing.empty()) {
-        error = module +
-                " cannot be read, so nothing can be taken from it: give every key its write carries; "
-                "missing: " +
-                joined(missing);
+        error = cliText(QT_TRANSLATE_NOOP("Cli",
+                                          "RC Kolvex v%1 s firmware %2 nelze vyčíst, takže z něj nelze nic "
+                                          "převzít: zadejte každý klíč, který jeho zápis nese; chybí: %3"),
+                        {hw, fw, joined(missing)});
         return false;
     }
     values = ConfigValues{generation, {}};
@@ -273,19 +296,20 @@ bool prepareConfigWrite(const CliOptions& options, ConfigWriteRequest& request, 
     for (const auto& pair : options.sets) {
         const auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {
-            report.error("--set expects Key=Value, not \"" + pair + "\"");
+            report.error(cliText(QT_TRANSLATE_NOOP("Cli", "--set očekává Klíč=Hodnota, ne \"%1\""), {pair}));
             return false;
         }
         const auto known = canonicalKey(std::string_view(pair).substr(0, eq));
         if (!known) {
-            report.error("unknown settings key " + pair.substr(0, eq) + "; known keys: " + knownKeys());
+            report.error(cliText(QT_TRANSLATE_NOOP("Cli", "neznámý klíč nastavení %1; známé klíče: %2"),
+                                 {pair.substr(0, eq), knownKeys()}));
             return false;
         }
         const std::string& key = *known;
         const auto value = parseInt(std::string_view(pair).substr(eq + 1));
         if (!value) {
-            report.error("the value of " + key + " must be a whole number, not \"" + pair.substr(eq + 1) +
-                         "\"");
+            report.error(cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
+                                 {key, pair.substr(eq + 1)}));
             return false;
         }
         request.values.push_back({key, *value, "--set"});
@@ -312,8 +336,9 @@ bool prepareConfigWrite(const CliOptions& options, ConfigWriteRequest& request, 
             if (!field || !isStickLimit(*field)) continue;
             const int stored = decodeField(*field, encodeField(*field, given.value));
             if (stored != given.value)
-                report.note(given.key + "=" + std::to_string(given.value) + " is stored as " +
-                            std::to_string(stored) + ": the module keeps stick limits in steps of 32 µs");
+                report.note(cliText(QT_TRANSLATE_NOOP("Cli", "%1=%2 se uloží jako %3: modul uchovává meze "
+                                                             "kniplu v krocích po 32 µs"),
+                                    {given.key, given.value, stored}));
             break;
         }
     }
@@ -368,9 +393,9 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
                     values.set(given.key, given.value);
             }
             if (const ConfigField* missing = missingSelection(values)) {
-                refusal = std::string(missingSelectionText) + " (" + std::string(missing->key) +
-                          ": the module holds no item of it; give it with --set " +
-                          std::string(missing->key) + "=...)";
+                refusal = cliText(QT_TRANSLATE_NOOP("Cli", "%1 (%2: modul nemá žádnou jeho položku; zadejte "
+                                                           "hodnotu pomocí --set %2=...)"),
+                                  {messageText(missingSelectionText), missing->key});
                 return valuesRefused;
             }
             const std::uint8_t code = writeConfiguration(link, identity, values);
@@ -386,7 +411,10 @@ int runConfigKeys(const CliOptions& options, CliReport& report) {
     if (options.demo) {
         const auto chosen = generationFromHardware(options.demo->hw);
         if (!chosen) {
-            report.error("there are no RC Kolvex v" + options.demo->hw + " modules; use 3.0, 4.0 or 5.0");
+            report.error(
+                cliText(QT_TRANSLATE_NOOP("Cli", "moduly RC Kolvex v%1 neexistují; použijte 3.0, 4.0 "
+                                                 "nebo 5.0"),
+                        {options.demo->hw}));
             return exitUsage;
         }
         generations = {*chosen};
@@ -403,26 +431,29 @@ int runConfigKeys(const CliOptions& options, CliReport& report) {
                 QJsonArray items;
                 std::string listed;
                 for (std::size_t i = 0; i < field.items.size(); ++i) {
-                    items.append(q(field.items[i]));
-                    listed += (i ? " | " : "") + std::to_string(i) + " " + std::string(field.items[i]);
+                    // Items are shown words, in the run's language; the values are their numbers.
+                    const std::string item = itemText(field.items[i]);
+                    items.append(q(item));
+                    listed += (i ? " | " : "") + std::to_string(i) + " " + item;
                 }
                 entry["items"] = items;
                 text += "  " + listed;
             } else if (isStickLimit(field)) {
                 entry["unit"] = "µs";
                 entry["step"] = stickStep;
-                text += "  µs, kept in steps of 32 from " +
-                        std::to_string(field.encoding == ByteEncoding::LowerLimit ? lowerLimitBase
-                                                                                  : upperLimitBase);
+                text +=
+                    cliText(QT_TRANSLATE_NOOP("Cli", "  µs, uchovává se v krocích po 32 od %1"),
+                            {field.encoding == ByteEncoding::LowerLimit ? lowerLimitBase : upperLimitBase});
             } else {
                 entry["unit"] = "0.1 V";
-                text += "  tenths of a volt";
+                text += cliText(QT_TRANSLATE_NOOP("Cli", "  desetiny voltu"));
             }
             if (!layout.shortFrameAddresses.empty() &&
                 std::find(layout.shortFrameAddresses.begin(), layout.shortFrameAddresses.end(),
                           field.address) == layout.shortFrameAddresses.end()) {
                 entry["needsFirmware"] = q(layout.shortFrameBelowFirmware);
-                text += "  (firmware " + std::string(layout.shortFrameBelowFirmware) + " or newer)";
+                text += cliText(QT_TRANSLATE_NOOP("Cli", "  (firmware %1 nebo novější)"),
+                                {layout.shortFrameBelowFirmware});
             }
             report.text() << text << "\n";
             keys.append(entry);

@@ -4,8 +4,10 @@
 #include "cli/CliFiles.h"
 #include "cli/CliReport.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/ConfigCommands.h"
 #include "cli/WriteVerify.h"
+#include "language/Language.h"
 #include "link/MessageText.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
@@ -40,15 +42,18 @@ std::string collapsedBlanks(std::string_view name) {
     return text;
 }
 
+// An effect is named as the run's language shows it, or by its Czech name in any run, so that a
+// script works in both.
 bool sameEffect(std::string_view listed, std::string_view given) {
-    return collapsedBlanks(listed) == collapsedBlanks(given);
+    return collapsedBlanks(listed) == collapsedBlanks(given) ||
+           collapsedBlanks(presetText(listed)) == collapsedBlanks(given);
 }
 
 // The effects of one generation, a line each, for the refusal of an unknown one.
 std::string effectList(Generation g) {
     std::string text;
     for (const PresetEffect& effect : presetLayout(g).effects)
-        if (effect.kind != EffectKind::Separator) text += "\n  " + std::string(effect.name);
+        if (effect.kind != EffectKind::Separator) text += "\n  " + presetText(effect.name);
     return text;
 }
 
@@ -103,7 +108,9 @@ std::optional<PresetFileData> readPresetFileForCli(const std::string& path, std:
         return std::nullopt;
     }
     if (info.isDir()) {
-        error = path + " is a folder; give a preset file (.r30, .r40 or .r50)";
+        error =
+            cliText(QT_TRANSLATE_NOOP("Cli", "%1 je složka; zadejte soubor předvoleb (.r30, .r40 nebo .r50)"),
+                    {path});
         return std::nullopt;
     }
     if (info.isFile() && info.size() > presetFileSizeLimit) {
@@ -153,25 +160,27 @@ QJsonObject gridJson(const PresetGrid& grid, bool withLimits) {
     return object;
 }
 
-std::string itemText(std::span<const std::string_view> items, int index) {
-    if (index < 0 || index >= static_cast<int>(items.size())) return "(no selection)";
-    return std::string(items[static_cast<std::size_t>(index)]);
+std::string listItem(std::span<const std::string_view> items, int index) {
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        return cliText(QT_TRANSLATE_NOOP("Cli", "(bez volby)"));
+    return presetText(items[static_cast<std::size_t>(index)]);
 }
 
 // One row per output, column 1 on the left; X is on.
 void printGrid(std::ostream& out, const PresetGrid& grid, bool withLimits) {
-    out << "RC Kolvex " << versionText(grid.generation()) << " program 0\n";
+    out << cliText(QT_TRANSLATE_NOOP("Cli", "RC Kolvex %1, program 0\n"), {versionText(grid.generation())});
+    // The heading's numbers stand over their columns: the row label is as wide in both languages.
     out << "           1   5    10   15   20\n";
     for (int r = 1; r <= grid.outputs(); ++r) {
-        out << "output " << r << ":  ";
+        std::string cells;
         for (int c = 1; c <= presetColumns; ++c)
-            out << (grid.cellAt(r, c) ? 'X' : '.');
-        out << "\n";
+            cells += grid.cellAt(r, c) ? 'X' : '.';
+        out << cliText(QT_TRANSLATE_NOOP("Cli", "výstup %1:  %2\n"), {r, cells});
     }
-    out << "TimeAxe=" << grid.timeAxe() << " ms per column\n";
-    out << "OnOff=" << grid.onOff() << " " << itemText(grid.layout().onOffItems, grid.onOff()) << "\n";
+    out << cliText(QT_TRANSLATE_NOOP("Cli", "TimeAxe=%1 ms na sloupec\n"), {grid.timeAxe()});
+    out << "OnOff=" << grid.onOff() << " " << listItem(grid.layout().onOffItems, grid.onOff()) << "\n";
     if (grid.layout().hasBrightness) {
-        out << "PWM=" << grid.pwm() << " " << itemText(pwmItems(), grid.pwm()) << "\n";
+        out << "PWM=" << grid.pwm() << " " << listItem(pwmItems(), grid.pwm()) << "\n";
         if (withLimits) out << "PWM_Min=" << grid.pwmMin() << "\nPWM_Max=" << grid.pwmMax() << "\n";
     }
 }
@@ -195,8 +204,9 @@ int runShow(const CliOptions& options, CliReport& report) {
     PresetGrid grid(file->generation);
     const PresetFileLoad load = applyPresetFile(file->bytes, grid);
     if (load.cellsRead < grid.cellCount())
-        report.note("the file holds " + std::to_string(load.cellsRead) + " of " +
-                    std::to_string(grid.cellCount()) + " cells; the others are shown clear");
+        report.note(cliText(QT_TRANSLATE_NOOP("Cli", "soubor obsahuje %1 z %2 políček; ostatní jsou vypsána "
+                                                     "jako vypnutá"),
+                            {load.cellsRead, grid.cellCount()}));
     reportGrid(report, grid, false);
     return 0;
 }
@@ -212,7 +222,8 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
     // A folder cannot take the file; said before the module is touched.
     const QString out = QString::fromStdString(options.out);
     if (namesFolder(options.out)) {
-        report.error("--out " + options.out + " is a folder; give the preset file's name");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "--out %1 je složka; zadejte název souboru předvoleb"),
+                             {options.out}));
         return session.finish(false, exitUsage);
     }
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
@@ -234,8 +245,10 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
     // A name that ends in another generation's extension is refused, not extended.
     const auto extension = [](Generation g) { return std::string(presetLayout(g).fileExtension); };
     if (const auto named = generationOfName(options.out, extension); named && *named != grid->generation()) {
-        report.error(options.out + " is a " + versionText(*named) + " preset file name, the module is " +
-                     versionText(grid->generation()) + "; nothing was saved");
+        report.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "%1 je název souboru předvoleb pro %2, modul je %3; nic "
+                                             "nebylo uloženo"),
+                    {options.out, versionText(*named), versionText(grid->generation())}));
         return exitUsage;
     }
     // The file of the module's generation: its extension is added unless the name holds it. Only
@@ -243,21 +256,21 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
     const QString path = QString::fromStdString(completedName(options.out, extension(grid->generation())));
     if (QFileInfo::exists(path) && !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(path))) {
         if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
-        report.error(path.toStdString() + " was left as it is; nothing was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 zůstal, jak byl; nic nebylo uloženo"), {path}));
         return exitUsage;
     }
     if (grid->timeAxe() > presetFileTimeAxeLimit &&
         !session.prompter().askYesNo(BoxKind::Warning, timeAxeTooLongQuestion(grid->timeAxe()))) {
         if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
-        report.error("nothing was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "nic nebylo uloženo")));
         return exitUsage;
     }
     if (const FileResult saved = savePresetFile(path, *grid); !saved) {
-        report.error(terminalText(std::string(presetSaveFailedText)) + " " + saved.error);
+        report.error(terminalText(messageText(presetSaveFailedText)) + " " + saved.error);
         return exitOutputFailed;
     }
     report.data("savedFile", path);
-    report.note("saved " + path.toStdString());
+    report.note(cliText(QT_TRANSLATE_NOOP("Cli", "uloženo do %1"), {path}));
     return status;
 }
 
@@ -270,14 +283,18 @@ public:
     explicit RefusalPrompter(StreamPrompter& questions)
         : questions_(questions) {}
     void showMessage(BoxKind, const std::string& text) override {
-        said_ = withPlainLineBreaks(text) + " Nothing was written.";
+        said_ = cliText(QT_TRANSLATE_NOOP("Cli", "%1 Nic nebylo zapsáno."), {withPlainLineBreaks(text)});
     }
     bool askYesNo(BoxKind kind, const std::string& text) override {
         const bool yes = questions_.askYesNo(kind, text);
-        if (!yes) said_ = "the question was answered Ne, nothing was written: " + withPlainLineBreaks(text);
+        if (!yes)
+            said_ = cliText(QT_TRANSLATE_NOOP("Cli", "na otázku padla odpověď Ne, nic nebylo zapsáno: %1"),
+                            {withPlainLineBreaks(text)});
         return yes;
     }
-    std::string refusal() const { return said_.empty() ? std::string("nothing was written") : said_; }
+    std::string refusal() const {
+        return said_.empty() ? cliText(QT_TRANSLATE_NOOP("Cli", "nic nebylo zapsáno")) : said_;
+    }
 
 private:
     StreamPrompter& questions_;
@@ -310,28 +327,30 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
     for (const std::string& pair : options.sets) {
         const auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {
-            error = "--set expects Key=Value, not \"" + pair + "\"";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "--set očekává Klíč=Hodnota, ne \"%1\""), {pair});
             return false;
         }
         const std::string given = pair.substr(0, eq);
         const std::string key = presetsKey(given);
         int value = 0;
         if (!parseInt(std::string_view(pair).substr(eq + 1), value)) {
-            error = "the value of " + key + " must be a whole number, not \"" + pair.substr(eq + 1) + "\"";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
+                            {key, pair.substr(eq + 1)});
             return false;
         }
         int k = 0;
         if (key.starts_with("ChB") && parseInt(std::string_view(key).substr(3), k) && k >= 1) {
             if (value != 0 && value != 1) {
-                error = "the value of " + key + " must be 0 or 1";
+                error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být 0 nebo 1"), {key});
                 return false;
             }
             request.cells[k] = value == 1;
         } else if (const auto field = fields.find(key); field != fields.end()) {
             request.*(field->second) = value;
         } else {
-            error = "unknown Presets key " + given +
-                    "; known keys: ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "neznámý klíč Presets %1; známé klíče: ChB1.., TimeAxe, "
+                                                     "OnOff, PWM, PWM_Min, PWM_Max"),
+                            {given});
             return false;
         }
     }
@@ -339,8 +358,8 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
 }
 
 std::string range(int low, int high, int step) {
-    return std::to_string(low) + ".." + std::to_string(high) +
-           (step > 1 ? " in steps of " + std::to_string(step) : "");
+    if (step <= 1) return std::to_string(low) + ".." + std::to_string(high);
+    return cliText(QT_TRANSLATE_NOOP("Cli", "%1..%2 v krocích po %3"), {low, high, step});
 }
 
 // The request against the module's generation; what it does not give is what grid holds (the module's).
@@ -349,9 +368,9 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
     const PresetLayout& layout = grid.layout();
     if (request.file) {
         if (request.file->generation != g) {
-            error = terminalText(fileWrongVersionText(QString::fromStdString(request.file->path))) +
-                    " (the file holds " + versionText(request.file->generation) + " presets, the module is " +
-                    versionText(g) + ")";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "%1 (soubor obsahuje předvolby pro %2, modul je %3)"),
+                            {terminalText(fileWrongVersionText(QString::fromStdString(request.file->path))),
+                             versionText(request.file->generation), versionText(g)});
             return false;
         }
         applyPresetFile(request.file->bytes, grid);
@@ -363,8 +382,8 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
                 layout.effects[i].kind != EffectKind::Separator)
                 index = static_cast<int>(i);
         if (index < 0) {
-            error = "unknown effect \"" + *request.effect + "\"; the effects of " + versionText(g) +
-                    " are:" + effectList(g);
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "neznámý efekt \"%1\"; efekty pro %2 jsou:%3"),
+                            {*request.effect, versionText(g), effectList(g)});
             return false;
         }
         std::mt19937 rng(static_cast<std::mt19937::result_type>(
@@ -373,8 +392,8 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
     }
     for (const auto& [k, set] : request.cells) {
         if (k > grid.cellCount()) {
-            error = "ChB" + std::to_string(k) + " does not exist on " + versionText(g) + " (ChB1..ChB" +
-                    std::to_string(grid.cellCount()) + ")";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "ChB%1 na %2 neexistuje (ChB1..ChB%3)"),
+                            {k, versionText(g), grid.cellCount()});
             return false;
         }
         grid.setCell(k, set);
@@ -383,11 +402,11 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
     const auto outside = [&](const char* key, int value, int low, int high, int step, const char* unit) {
         if (value >= low && value <= high && (value - low) % step == 0) return false;
         if (value >= low && value <= high)
-            error = "the value " + std::to_string(value) + " of " + key + " is not on the " +
-                    std::to_string(step) + unit + " step (" + range(low, high, step) + ")";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 neleží na kroku %3%4 (%5)"),
+                            {value, key, step, unit, range(low, high, step)});
         else
-            error = "the value " + std::to_string(value) + " of " + key + " is outside its range " +
-                    range(low, high, step) + " on " + versionText(g);
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 je mimo jeho rozsah %3 na %4"),
+                            {value, key, range(low, high, step), versionText(g)});
         return true;
     };
     if (request.timeAxe) {
@@ -403,7 +422,7 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
     }
     if (!layout.hasBrightness) {
         if (request.pwm || request.pwmMin || request.pwmMax) {
-            error = "PWM, PWM_Min and PWM_Max exist only on v4.0";
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "PWM, PWM_Min a PWM_Max existují jen na v4.0"));
             return false;
         }
         return true;
@@ -418,8 +437,8 @@ bool applyRequest(const PresetWriteRequest& request, PresetGrid& grid, std::stri
         outside("PWM_Max", maximum, pwmMaximumBottom, pwmMaximumLimit, pwmStep, " %"))
         return false;
     if (minimum + pwmStep > maximum) {
-        error = "PWM_Min " + std::to_string(minimum) + " must stay at least 10 below PWM_Max " +
-                std::to_string(maximum);
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "PWM_Min %1 musí zůstat aspoň o 10 pod PWM_Max %2"),
+                        {minimum, maximum});
         return false;
     }
     grid.setPwmLimits(minimum, maximum);

@@ -3,8 +3,10 @@
 #include "cli/Cli.h"
 #include "cli/CliFiles.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/UploadProgress.h"
 #include "cli/WriteVerify.h"
+#include "language/Language.h"
 #include "link/MessageText.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
@@ -63,7 +65,8 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
     }
     // A folder cannot take the file; said before the module is touched.
     if (namesFolder(options.out)) {
-        report.error("--out " + options.out + " is a folder; give the dump file's name");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "--out %1 je složka; zadejte název souboru EEPROM"),
+                             {options.out}));
         return session.finish(false, exitUsage);
     }
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
@@ -85,7 +88,8 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
         report.data("cells", cells);
         report.data("marker", code == tableRepaired ? "repaired" : markerDamaged ? "damaged" : "intact");
         if (markerDamaged)
-            report.note("the data area's marker (addresses 2E and 2F) is damaged and was not repaired");
+            report.note(cliText(QT_TRANSLATE_NOOP(
+                "Cli", "značka datové oblasti (adresy 2E a 2F) je poškozená a nebyla opravena")));
     }
     report.resultCode(code);
     report.message(cliResultMessage(read.operation));
@@ -94,20 +98,22 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
 
     const Generation generation = *read.generation;
     if (markerDamaged) {
-        report.error("the data area's marker is damaged and was not repaired; nothing was saved (--yes "
-                     "repairs it)");
+        report.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "značka datové oblasti je poškozená a nebyla opravena; nic "
+                                             "nebylo uloženo (--yes ji opraví)")));
         return exitUsage;
     }
     if (const auto named = generationOfName(options.out, dumpExtension); named && *named != generation) {
-        report.error(options.out + " is a " + versionText(*named) + " EEPROM dump name, the module is " +
-                     versionText(generation) + "; nothing was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 je název souboru EEPROM pro %2, modul je %3; nic "
+                                                      "nebylo uloženo"),
+                             {options.out, versionText(*named), versionText(generation)}));
         return exitUsage;
     }
     const std::string path = completedName(options.out, dumpExtension(generation));
     const QString qpath = QString::fromStdString(path);
     if (QFileInfo::exists(qpath) && !session.prompter().askYesNo(BoxKind::Warning, replaceQuestion(qpath))) {
         if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
-        report.error(path + " was left as it is; nothing was saved");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 zůstal, jak byl; nic nebylo uloženo"), {path}));
         return exitUsage;
     }
     if (const std::string error = saveEepromDump(path, *read.table); !error.empty()) {
@@ -115,7 +121,7 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
         return exitOutputFailed;
     }
     report.data("savedFile", q(path));
-    report.note("saved " + path);
+    report.note(cliText(QT_TRANSLATE_NOOP("Cli", "uloženo do %1"), {path}));
     return status;
 }
 
@@ -125,12 +131,14 @@ int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, s
     const std::string& path = options.file;
     const auto generation = generationOfName(path, dumpExtension);
     if (!generation) {
-        report.error(path + ": an EEPROM dump's name ends in .e30, .e40 or .e50, which names the module "
-                            "generation it is written to");
+        report.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "%1: název souboru EEPROM končí na .e30, .e40 nebo .e50, "
+                                             "což určuje generaci modulu, do kterého se zapíše"),
+                    {path}));
         return exitUsage;
     }
     if (QFileInfo(QString::fromStdString(path)).isDir()) {
-        report.error(path + " is a folder; give an EEPROM dump file");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 je složka; zadejte soubor EEPROM"), {path}));
         return exitUsage;
     }
     // The file is loaded and checked as the page does it, before anything is opened.
@@ -179,7 +187,7 @@ int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, s
 bool loadImage(const std::string& path, CliReport& report, FirmwareLoad& load) {
     load = loadFirmwareFile(path);
     if (load.valid()) return true;
-    report.error(std::string(invalidFirmwareText) + "\n" + path + " " + load.problem);
+    report.error(messageText(invalidFirmwareText) + "\n" + path + " " + load.problem);
     return false;
 }
 
@@ -192,9 +200,8 @@ void reportImage(CliReport& report, const FirmwareLoad& load) {
 int runFirmwareInfo(const CliOptions& options, CliReport& report) {
     FirmwareLoad load;
     if (!loadImage(options.file, report, load)) return exitUsage;
-    report.text() << "version: " << escapeBytes(load.version) << "\n"
-                  << "size: " << load.image.size() << " bytes\n"
-                  << "blocks: " << load.image.blockCount() << "\n";
+    report.text() << cliText(QT_TRANSLATE_NOOP("Cli", "verze: %1\nvelikost: %2 bajtů\nbloky: %3\n"),
+                             {escapeBytes(load.version), load.image.size(), load.image.blockCount()});
     reportImage(report, load);
     return 0;
 }
@@ -243,9 +250,9 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
         return exitUsage;
     }
     // The tab's warning comes before the converter is opened.
-    if (!session.prompter().askYesNo(BoxKind::Warning, std::string(firmwareWarningText))) {
+    if (!session.prompter().askYesNo(BoxKind::Warning, messageText(firmwareWarningText))) {
         if (session.prompter().questionUnanswered()) return session.finish(false, exitQuestionUnanswered);
-        report.error("the warning was answered Ne; nothing was sent");
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "na varování padla odpověď Ne; nic nebylo odesláno")));
         return session.finish(false, exitUsage);
     }
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
@@ -268,13 +275,16 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
     report.data("retries", outcome.blockRounds - outcome.blocksAcknowledged);
     // As the window does after an upload: the module is not sent "END".
     if (outcome.cancelled) {
-        report.error("the firmware upload was broken off (Ctrl-C) after " +
-                     std::to_string(outcome.transferred) + " of " + std::to_string(image.size()) +
-                     " bytes; the module holds no complete firmware until it is uploaded again");
+        report.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "nahrávání firmware bylo přerušeno (Ctrl-C) po %1 z %2 "
+                                             "bajtů; modul nemá úplný firmware, dokud se znovu nenahraje"),
+                    {outcome.transferred, image.size()}));
         return session.finish(false, exitInterrupted);
     }
     if (!outcome.operation.showResult) {
-        report.error("the converter's read time-out could not be set; nothing was sent");
+        report.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "časový limit čtení převodníku se nepodařilo nastavit; nic "
+                                             "nebylo odesláno")));
         return session.finish(false, exitUnavailable);
     }
     report.resultCode(outcome.operation.resultCode);

@@ -1,5 +1,6 @@
 #include "cli/UploadProgress.h"
 
+#include "cli/CliText.h"
 #include "service/FirmwareImage.h"
 
 #include <algorithm>
@@ -31,16 +32,15 @@ UploadProgress::UploadProgress(std::ostream& err, bool terminal, const Clock& cl
 std::string UploadProgress::barLine(std::size_t transferred) const {
     const std::size_t filled = barWidth * transferred / total_;
     const std::size_t block = (transferred + FirmwareImage::blockSize - 1) / FirmwareImage::blockSize;
-    std::string line = "[" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "] " +
-                       std::to_string(transferred) + "/" + std::to_string(total_) + " b  " +
-                       std::to_string(100 * transferred / total_) + " %  block " + std::to_string(block) +
-                       "/" + std::to_string(blocks_) + "  ";
+    const std::string bar = std::string(filled, '#') + std::string(barWidth - filled, '-');
     const auto elapsed = (clock_.now() - start_).count();
-    if (transferred == 0 || elapsed <= 0) return line + "--:-- left";
-    const auto left =
-        static_cast<long long>(static_cast<double>(elapsed) * static_cast<double>(total_ - transferred) /
-                               static_cast<double>(transferred) / 1e6);
-    return line + minutes(left) + " left";
+    std::string left = "--:--";
+    if (transferred > 0 && elapsed > 0)
+        left = minutes(
+            static_cast<long long>(static_cast<double>(elapsed) * static_cast<double>(total_ - transferred) /
+                                   static_cast<double>(transferred) / 1e6));
+    return cliText(QT_TRANSLATE_NOOP("Cli", "[%1] %2/%3 b  %4 %  blok %5/%6  zbývá %7"),
+                   {bar, transferred, total_, 100 * transferred / total_, block, blocks_, left});
 }
 
 void UploadProgress::update(std::size_t transferred) {
@@ -59,8 +59,8 @@ void UploadProgress::update(std::size_t transferred) {
     if (tenth <= lastTenth_) return;
     lastTenth_ = tenth;
     const std::size_t block = (transferred + FirmwareImage::blockSize - 1) / FirmwareImage::blockSize;
-    err_ << "firmware upload: " << 100 * transferred / total_ << " %, " << transferred << " of " << total_
-         << " bytes, block " << block << " of " << blocks_ << "\n"
+    err_ << cliText(QT_TRANSLATE_NOOP("Cli", "nahrávání firmware: %1 %, %2 z %3 bajtů, blok %4 z %5\n"),
+                    {100 * transferred / total_, transferred, total_, block, blocks_})
          << std::flush;
 }
 

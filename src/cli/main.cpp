@@ -1,6 +1,8 @@
 #include "cli/Cli.h"
+#include "cli/CliLanguage.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <iostream>
 
@@ -9,6 +11,9 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto refused = kolvex::applyCliLanguage(args, qEnvironmentVariable("KOLVEX_LANG"),
+                                                      QLocale::system().uiLanguages(), std::cout, std::cerr))
+        return *refused;
     // Questions are asked where standard input is a terminal; progress redraws its line where
     // standard error is one.
     std::istream* terminal = ::isatty(STDIN_FILENO) ? &std::cin : nullptr;

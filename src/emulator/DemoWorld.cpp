@@ -1,5 +1,7 @@
 #include "emulator/DemoWorld.h"
 
+#include "language/Language.h"
+
 #include <QFileInfo>
 
 namespace kolvex {
@@ -39,23 +41,27 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile,
     const QFileInfo info(path);
     const auto refuse = [&](std::string error) {
         stateOk_ = false;
-        stateError_ = "the module state file " + std::move(error);
+        stateError_ = messageText(QT_TRANSLATE_NOOP("Messages", "soubor stavu modulu: %1"),
+                                  {QString::fromStdString(error)});
     };
     if (!info.exists() && !info.isSymLink()) {
         if (!QFileInfo(info.absolutePath()).isDir())
-            refuse(stateFile_ + " cannot be created: its folder does not exist");
+            refuse(messageText(QT_TRANSLATE_NOOP("Messages", "%1 nelze vytvořit: jeho složka neexistuje"),
+                               {path}));
         return;
     }
     // Anything but a whole dump is refused before it is read: a folder, a FIFO, /dev/zero, a big file.
     QByteArray content;
     if (const FileResult read = readBoundedFile(path, VirtualModule::dumpSize, content); !read) {
-        refuse(read.error + " (an EEPROM dump of " + std::to_string(VirtualModule::dumpSize) + " bytes)");
+        refuse(messageText(QT_TRANSLATE_NOOP("Messages", "%1 (výpis EEPROM má %2 bajtů)"),
+                           {QString::fromStdString(read.error), QString::number(VirtualModule::dumpSize)}));
         return;
     }
     const std::string text(content.constData(), static_cast<std::size_t>(content.size()));
     if (!module_->loadDumpText(text)) {
-        refuse(stateFile_ + " is not an EEPROM dump of " + std::to_string(VirtualModule::dumpSize) +
-               " bytes (256 records of 3 bytes)");
+        refuse(messageText(
+            QT_TRANSLATE_NOOP("Messages", "%1 není výpis EEPROM o %2 bajtech (256 záznamů po 3 bajtech)"),
+            {path, QString::number(VirtualModule::dumpSize)}));
         return;
     }
     initialText_ = text;

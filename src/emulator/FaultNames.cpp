@@ -1,5 +1,9 @@
 #include "emulator/FaultNames.h"
 
+#include "language/Language.h"
+
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -15,48 +19,61 @@ enum class Takes { Nothing, Number, Moment, Script };
 struct FaultName {
     std::string_view name;
     Takes takes;
-    std::string_view meaning; // empty for another name of the fault before it with the same switch
+    std::string_view meaning; // a Messages text; empty for another name of the fault before it
     void (*apply)(ModuleFaults&, int number, std::string_view script);
 };
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+constexpr const char* lettersWord = QT_TRANSLATE_NOOP("Messages", "=PÍSMENA");
+constexpr const char* alsoCalled = QT_TRANSLATE_NOOP("Messages", " (také %1)");
 
 // NAK storm: more NAKs than any upload has blocks.
 constexpr int stormNaks = 1 << 20;
 
 // The first seven are the names outside tools use; the rest are finer switches for tests.
 constexpr std::array<FaultName, 17> faultNames{{
-    {"silent", Takes::Nothing, "the module never answers",
+    {"silent", Takes::Nothing, QT_TRANSLATE_NOOP("Messages", "modul nikdy neodpoví"),
      [](ModuleFaults& f, int, std::string_view) { f.silent = true; }},
-    {"late", Takes::Nothing, "every answer starts 600 ms late",
+    {"late", Takes::Nothing, QT_TRANSLATE_NOOP("Messages", "každá odpověď začne o 600 ms později"),
      [](ModuleFaults& f, int, std::string_view) { f.answerDelayMs = 600; }},
-    {"garbage", Takes::Nothing, "every answer is noise",
+    {"garbage", Takes::Nothing, QT_TRANSLATE_NOOP("Messages", "každá odpověď je šum"),
      [](ModuleFaults& f, int, std::string_view) { f.garbage = true; }},
-    {"badsum", Takes::Nothing, "the READ reply carries a wrong sum",
+    {"badsum", Takes::Nothing, QT_TRANSLATE_NOOP("Messages", "odpověď na READ nese chybný součet"),
      [](ModuleFaults& f, int, std::string_view) { f.wrongReadChecksum = true; }},
-    {"unplug", Takes::Moment, "the converter is pulled MS ms after the start",
+    {"unplug", Takes::Moment, QT_TRANSLATE_NOOP("Messages", "převodník je vytažen MS ms po začátku"),
      [](ModuleFaults& f, int n, std::string_view) { f.unplugAfterMs = n; }},
-    {"nakstorm", Takes::Nothing, "firmware upload: every block is NAKed",
+    {"nakstorm", Takes::Nothing, QT_TRANSLATE_NOOP("Messages", "přehrání firmware: každý blok dostane NAK"),
      [](ModuleFaults& f, int, std::string_view) { f.nakBurst = stormNaks; }},
-    {"noeot", Takes::Nothing, "firmware upload: the closing EOT is not acknowledged",
+    {"noeot", Takes::Nothing,
+     QT_TRANSLATE_NOOP("Messages", "přehrání firmware: závěrečné EOT není potvrzeno"),
      [](ModuleFaults& f, int, std::string_view) { f.eotUnanswered = true; }},
-    {"answer-delay", Takes::Number, "every answer starts this many ms late",
+    {"answer-delay", Takes::Number, QT_TRANSLATE_NOOP("Messages", "každá odpověď začne o N ms později"),
      [](ModuleFaults& f, int n, std::string_view) { f.answerDelayMs = static_cast<std::uint32_t>(n); }},
-    {"answer-from", Takes::Number, "the identification is answered only from this request on",
+    {"answer-from", Takes::Number,
+     QT_TRANSLATE_NOOP("Messages", "identifikace je zodpovězena až od N-tého dotazu"),
      [](ModuleFaults& f, int n, std::string_view) { f.answerFromRequest = n; }},
-    {"version-error", Takes::Nothing, "write frames get the version-error token",
+    {"version-error", Takes::Nothing,
+     QT_TRANSLATE_NOOP("Messages", "zápisové rámce dostanou token chyby verze"),
      [](ModuleFaults& f, int, std::string_view) { f.versionError = true; }},
-    {"crc-error", Takes::Nothing, "write frames get the checksum-error token",
+    {"crc-error", Takes::Nothing, QT_TRANSLATE_NOOP("Messages", "zápisové rámce dostanou token chyby součtu"),
      [](ModuleFaults& f, int, std::string_view) { f.crcError = true; }},
     {"wrong-read-checksum", Takes::Nothing, "",
      [](ModuleFaults& f, int, std::string_view) { f.wrongReadChecksum = true; }},
-    {"nak-burst", Takes::Number, "firmware upload: the first good blocks are NAKed this many times",
+    {"nak-burst", Takes::Number,
+     QT_TRANSLATE_NOOP("Messages", "přehrání firmware: první dobré bloky dostanou N× NAK"),
      [](ModuleFaults& f, int n, std::string_view) { f.nakBurst = n; }},
     {"nak-storm", Takes::Nothing, "", [](ModuleFaults& f, int, std::string_view) { f.nakBurst = stormNaks; }},
-    {"upload-silent-from", Takes::Number, "firmware upload: no answer from this block on",
+    {"upload-silent-from", Takes::Number,
+     QT_TRANSLATE_NOOP("Messages", "přehrání firmware: od N-tého bloku žádná odpověď"),
      [](ModuleFaults& f, int n, std::string_view) { f.silentFromBlock = n; }},
     {"eot-unanswered", Takes::Nothing, "",
      [](ModuleFaults& f, int, std::string_view) { f.eotUnanswered = true; }},
     {"block-answers", Takes::Script,
-     "firmware upload: answers to the blocks in order (A usual, N NAK, 0 NUL, ? garbage, F flood, - none)",
+     QT_TRANSLATE_NOOP("Messages", "přehrání firmware: odpovědi na bloky v pořadí (A obvyklá, N NAK, 0 NUL, "
+                                   "? šum, F záplava, - žádná)"),
      [](ModuleFaults& f, int, std::string_view s) { f.blockAnswers = std::string(s); }},
 }};
 
@@ -81,7 +98,8 @@ std::string applyFaultName(ModuleFaults& faults, std::string_view text) {
         if (entry.name != name) continue;
         switch (entry.takes) {
         case Takes::Nothing:
-            if (hasValue) return "the fault " + shown + " takes no value";
+            if (hasValue)
+                return messageText(QT_TRANSLATE_NOOP("Messages", "porucha %1 nebere hodnotu"), {q(shown)});
             entry.apply(faults, 0, {});
             return {};
         case Takes::Number:
@@ -91,50 +109,57 @@ std::string applyFaultName(ModuleFaults& faults, std::string_view text) {
             const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (!hasValue || mark != (moment ? '@' : '=') || error != std::errc() ||
                 end != value.data() + value.size() || number < 0 || number > largestNumber)
-                return "the fault " + shown + " needs a number 0.." + std::to_string(largestNumber) +
-                       ", as in " + shown + (moment ? "@500" : "=3");
+                return messageText(
+                    QT_TRANSLATE_NOOP("Messages", "porucha %1 potřebuje číslo 0..%2, například %3"),
+                    {q(shown), QString::number(largestNumber), q(shown + (moment ? "@500" : "=3"))});
             entry.apply(faults, number, {});
             return {};
         }
         case Takes::Script:
             if (!hasValue || mark != '=' || value.empty() || value.size() > 10000 ||
                 value.find_first_not_of(scriptLetters) != std::string_view::npos)
-                return "the fault " + shown + " needs letters of " + std::string(scriptLetters) + ", as in " +
-                       shown + "=AN0A";
+                return messageText(
+                    QT_TRANSLATE_NOOP("Messages", "porucha %1 potřebuje písmena z %2, například %3"),
+                    {q(shown), q(std::string(scriptLetters)), q(shown + "=AN0A")});
             entry.apply(faults, 0, value);
             return {};
         }
     }
-    return "no fault is called \"" + shown + "\"";
+    return messageText(QT_TRANSLATE_NOOP("Messages", "porucha \"%1\" neexistuje"), {q(shown)});
 }
 
 std::string faultNamesHelp() {
     // Under the option that takes them: names indented, meanings in a column, long ones wrapped. A
     // fault with two names is listed once, with its other name.
-    constexpr std::size_t column = 28;
-    constexpr std::size_t width = 100;
-    std::string help;
+    constexpr qsizetype column = 28;
+    constexpr qsizetype width = 100;
+    QString help;
     for (const FaultName& entry : faultNames) {
         if (entry.meaning.empty()) continue;
-        std::string line = "    " + std::string(entry.name);
-        if (entry.takes == Takes::Number) line += "=N";
-        if (entry.takes == Takes::Moment) line += "@MS";
-        if (entry.takes == Takes::Script) line += "=LETTERS";
-        std::string meaning(entry.meaning);
+        QString line = QStringLiteral("    ") + q(std::string(entry.name));
+        if (entry.takes == Takes::Number) line += QStringLiteral("=N");
+        if (entry.takes == Takes::Moment) line += QStringLiteral("@MS");
+        if (entry.takes == Takes::Script) line += translate("Messages", lettersWord);
+        QString meaning = translate("Messages", entry.meaning.data());
         for (const auto& [name, alias] : aliases)
-            if (name == entry.name) meaning += " (also " + std::string(alias) + ")";
-        line.resize(std::max(line.size() + 2, column), ' ');
-        std::string_view rest = meaning;
+            if (name == entry.name) meaning += translate("Messages", alsoCalled).arg(q(std::string(alias)));
+        line = line.leftJustified(std::max(line.size() + 2, column));
+        // Wrapped by characters, not bytes: the Czech meanings are longer in UTF-8.
+        QStringView rest = meaning;
         while (line.size() + rest.size() > width) {
-            const std::size_t cut = rest.rfind(' ', width - line.size());
-            if (cut == std::string_view::npos || cut == 0) break;
-            help += line + std::string(rest.substr(0, cut)) + "\n";
-            line.assign(column, ' ');
-            rest.remove_prefix(cut + 1);
+            const qsizetype cut = rest.left(width - line.size() + 1).lastIndexOf(u' ');
+            if (cut <= 0) break;
+            help += line;
+            help += rest.left(cut);
+            help += u'\n';
+            line = QString(column, u' ');
+            rest = rest.mid(cut + 1);
         }
-        help += line + std::string(rest) + "\n";
+        help += line;
+        help += rest;
+        help += u'\n';
     }
-    return help;
+    return help.toStdString();
 }
 
 } // namespace kolvex

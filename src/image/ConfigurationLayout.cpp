@@ -1,5 +1,9 @@
 #include "image/ConfigurationLayout.h"
 
+#include "language/Language.h"
+
+#include <QtGlobal>
+
 #include <array>
 
 namespace kolvex {
@@ -52,40 +56,92 @@ constexpr ConfigField upperBar(std::string_view key, std::string_view objectName
         upperLimitMax, {},         upperBarInitial,  upperBarDefault,          defaultsButton};
 }
 
-// Item texts, index = image byte.
-constexpr std::string_view prog30Items[] = {"Program č.0 - PC", "Program č.1", "Program č.2",
-                                            "Program č.3",      "Program č.4", "Program č.5"};
-constexpr std::string_view prog40Items[] = {"Prog. č.0 - PC", "Prog. č.1 - Auto světla", "Prog. č.2 - Zvuk",
-                                            "Prog. č.3 - Měření"};
-constexpr std::string_view init30Items[] = {"Čas inicializ.- 250 ms", "Čas inicializ.- 500 ms",
-                                            "Čas inicializ. - 1000 ms", "Čas inicializ. - 2000 ms"};
-constexpr std::string_view init40Items[] = {"Čas inicializ. - 250 ms", "Čas inicializ.- 500 ms",
-                                            "Čas inicializ. - 1000 ms", "Čas inicializ. - 2000 ms",
-                                            "Zobrazit aktualní napětí"};
-constexpr std::string_view initFlashItems[] = {"Inicializač. blik - vypnut", "Inicializač. blik - zapnut"};
-constexpr std::string_view failSafeItems[] = {"FailSafe - vypnut", "FailSafe - zapnut", "FailSafe - HOLD"};
-constexpr std::string_view cornerSpeedItems[] = {"\"Corner\" - pomalý", "\"Corner\" - normal",
-                                                 "\"Corner\" - rychlý"};
-constexpr std::string_view delayWinkersItems[] = {"Prodleva směrov. - vyp.", "Prodleva směrov. - 2s",
-                                                  "Prodleva směrov. - 4s", "Prodleva směrov. - 6s"};
-constexpr std::string_view confTransItems[] = {"Konf. vysílačem - vyp.", "Konf. vysílačem - zap."};
-constexpr std::string_view reverseItems[] = {"Revers - vypnut", "Revers - zapnut"};
-constexpr std::string_view neutralItems[] = {"Neutrál - malý", "Neutrál - střední", "Neutrál - velký"};
-constexpr std::string_view calStickItems[] = {"Knipl - výchozí", "Knipl - kalibrovaný"};
-constexpr std::string_view indicationLedItems[] = {"Rx LED - vypnuta", "Rx LED - zapnuta"};
-constexpr std::string_view voltageGuardItems[] = {"Nehlídat palub.napětí", "Hlídat palub.napětí --->"};
-constexpr std::string_view winkersOnOffItems[] = {"\"Corner\" + směrovky", "Pouze \"Corner\""};
-constexpr std::string_view warningWinkersItems[] = {"Var.směrovky - Vyp.", "Var.směrovky - 10s",
-                                                    "Var.směrovky - 20s", "Var.směrovky - 30s"};
-constexpr std::string_view soundSpeedItems[] = {"Zvuk - zpomalit 4x", "Zvuk - zpomalit 2x", "Zvuk - normal",
-                                                "Zvuk - zrychlit 2x", "Zvuk - zrychlit 4x"};
-constexpr std::string_view engineTypeItems[] = {"Benzín", "Diesel", "Parní", "Siréna"};
-constexpr std::string_view cylinderItems[] = {"Počet válců - 2", "Počet válců - 4", "Počet válců - 6"};
-constexpr std::string_view timeOffItems[] = {"Čas zhasnutí po - 10s", "Čas zhasnutí po - 30s",
-                                             "Čas zhasnutí po - 1min"};
-constexpr std::string_view engineShutDownItems[] = {"Rychl. zhasnutí - pomalá", "Rychl. zhasnutí - střední",
-                                                    "Rychl. zhasnutí - rychlá"};
-constexpr std::string_view controlItems[] = {"Pozice neutrálu - střed", "Pozice neutrálu - kraj"};
+// Item texts, index = image byte; shown through itemText().
+constexpr std::string_view prog30Items[] = {QT_TRANSLATE_NOOP("ConfigurationLayout", "Program č.0 - PC"),
+                                            QT_TRANSLATE_NOOP("ConfigurationLayout", "Program č.1"),
+                                            QT_TRANSLATE_NOOP("ConfigurationLayout", "Program č.2"),
+                                            QT_TRANSLATE_NOOP("ConfigurationLayout", "Program č.3"),
+                                            QT_TRANSLATE_NOOP("ConfigurationLayout", "Program č.4"),
+                                            QT_TRANSLATE_NOOP("ConfigurationLayout", "Program č.5")};
+constexpr std::string_view prog40Items[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prog. č.0 - PC"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prog. č.1 - Auto světla"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prog. č.2 - Zvuk"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prog. č.3 - Měření")};
+constexpr std::string_view init30Items[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ.- 250 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ.- 500 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ. - 1000 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ. - 2000 ms")};
+constexpr std::string_view init40Items[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ. - 250 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ.- 500 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ. - 1000 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas inicializ. - 2000 ms"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Zobrazit aktualní napětí")};
+constexpr std::string_view initFlashItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Inicializač. blik - vypnut"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Inicializač. blik - zapnut")};
+constexpr std::string_view failSafeItems[] = {QT_TRANSLATE_NOOP("ConfigurationLayout", "FailSafe - vypnut"),
+                                              QT_TRANSLATE_NOOP("ConfigurationLayout", "FailSafe - zapnut"),
+                                              QT_TRANSLATE_NOOP("ConfigurationLayout", "FailSafe - HOLD")};
+constexpr std::string_view cornerSpeedItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "\"Corner\" - pomalý"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "\"Corner\" - normal"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "\"Corner\" - rychlý")};
+constexpr std::string_view delayWinkersItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prodleva směrov. - vyp."),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prodleva směrov. - 2s"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prodleva směrov. - 4s"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Prodleva směrov. - 6s")};
+constexpr std::string_view confTransItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Konf. vysílačem - vyp."),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Konf. vysílačem - zap.")};
+constexpr std::string_view reverseItems[] = {QT_TRANSLATE_NOOP("ConfigurationLayout", "Revers - vypnut"),
+                                             QT_TRANSLATE_NOOP("ConfigurationLayout", "Revers - zapnut")};
+constexpr std::string_view neutralItems[] = {QT_TRANSLATE_NOOP("ConfigurationLayout", "Neutrál - malý"),
+                                             QT_TRANSLATE_NOOP("ConfigurationLayout", "Neutrál - střední"),
+                                             QT_TRANSLATE_NOOP("ConfigurationLayout", "Neutrál - velký")};
+constexpr std::string_view calStickItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Knipl - výchozí"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Knipl - kalibrovaný")};
+constexpr std::string_view indicationLedItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Rx LED - vypnuta"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Rx LED - zapnuta")};
+constexpr std::string_view voltageGuardItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Nehlídat palub.napětí"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Hlídat palub.napětí --->")};
+constexpr std::string_view winkersOnOffItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "\"Corner\" + směrovky"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Pouze \"Corner\"")};
+constexpr std::string_view warningWinkersItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Var.směrovky - Vyp."),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Var.směrovky - 10s"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Var.směrovky - 20s"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Var.směrovky - 30s")};
+constexpr std::string_view soundSpeedItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Zvuk - zpomalit 4x"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Zvuk - zpomalit 2x"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Zvuk - normal"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Zvuk - zrychlit 2x"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Zvuk - zrychlit 4x")};
+constexpr std::string_view engineTypeItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Benzín"), QT_TRANSLATE_NOOP("ConfigurationLayout", "Diesel"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Parní"), QT_TRANSLATE_NOOP("ConfigurationLayout", "Siréna")};
+constexpr std::string_view cylinderItems[] = {QT_TRANSLATE_NOOP("ConfigurationLayout", "Počet válců - 2"),
+                                              QT_TRANSLATE_NOOP("ConfigurationLayout", "Počet válců - 4"),
+                                              QT_TRANSLATE_NOOP("ConfigurationLayout", "Počet válců - 6")};
+constexpr std::string_view timeOffItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas zhasnutí po - 10s"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas zhasnutí po - 30s"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Čas zhasnutí po - 1min")};
+constexpr std::string_view engineShutDownItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Rychl. zhasnutí - pomalá"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Rychl. zhasnutí - střední"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Rychl. zhasnutí - rychlá")};
+constexpr std::string_view controlItems[] = {
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Pozice neutrálu - střed"),
+    QT_TRANSLATE_NOOP("ConfigurationLayout", "Pozice neutrálu - kraj")};
 
 //                      key               control                       addr items       init settings button
 constexpr ConfigField fields30[] = {
@@ -189,6 +245,10 @@ const ConfigField* findField(Generation generation, std::string_view key) {
     for (const ConfigField& field : configLayout(generation).fields)
         if (field.key == key) return &field;
     return nullptr;
+}
+
+std::string itemText(std::string_view item) {
+    return translateUtf8("ConfigurationLayout", std::string(item).c_str());
 }
 
 const ConfigField* findFieldByObjectName(Generation generation, std::string_view objectName) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kolvex {
@@ -82,5 +83,8 @@ const GenerationProtocol& generationProtocol(Generation generation);
 // nullptr when the generation has no such field.
 const ConfigField* findField(Generation generation, std::string_view key);
 const ConfigField* findFieldByObjectName(Generation generation, std::string_view objectName);
+
+// A list item of a ConfigField in the run's language.
+std::string itemText(std::string_view item);
 
 } // namespace kolvex

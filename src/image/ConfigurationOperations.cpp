@@ -57,7 +57,7 @@ std::uint8_t writeConfiguration(FrameExchange& link, const IdentifyOutcome& iden
 }
 
 ConfigurationReadResult runConfigurationRead(OperationContext& context, Generation generation) {
-    nameOperation(context, "Vyčtení konfigurace", generation);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení konfigurace"), generation);
     ConfigurationReadResult result;
     ConfigValues values{generation, {}};
     result.operation = runModuleOperation(context, converterOpenFailed, generation,
@@ -69,7 +69,7 @@ ConfigurationReadResult runConfigurationRead(OperationContext& context, Generati
 }
 
 ModuleOperationOutcome runConfigurationWrite(OperationContext& context, const ConfigValues& values) {
-    nameOperation(context, "Zápis konfigurace", values.generation);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis konfigurace"), values.generation);
     return runModuleOperation(context, converterOpenFailed, values.generation,
                               [&](FrameExchange& link, const IdentifyOutcome& identity) {
                                   return writeConfiguration(link, identity, values);

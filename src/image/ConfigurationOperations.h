@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/ConfigValues.h"
+#include "language/Language.h"
 #include "link/FrameExchange.h"
 #include "link/Identification.h"
 #include "link/ModuleOperation.h"
@@ -13,8 +14,9 @@
 
 namespace kolvex {
 
+// Shown through messageText().
 inline constexpr std::string_view missingSelectionText =
-    "Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!";
+    QT_TRANSLATE_NOOP("Messages", "Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!");
 
 // The first list, in the write's order of checking, that has no selection; nullptr when all have one.
 // The caller runs this before touching the converter and shows missingSelectionText as a warning.

@@ -1,5 +1,7 @@
 #include "link/ConverterSearch.h"
 
+#include "language/Language.h"
+
 #include "link/D2xxStatus.h"
 
 #include <array>
@@ -21,8 +23,8 @@ constexpr std::size_t fwVersionLength = 3;
 constexpr std::size_t shownNameLength = 9;
 
 constexpr const char* unsupportedFirmwareText =
-    "    Nepodporovaná verze firmware převodníku KX_USBLNK !!!\r\n\r\n"
-    "Prosím, nechte aktualizovat firmware převodníku na aktuální verzi.";
+    QT_TRANSLATE_NOOP("Messages", "    Nepodporovaná verze firmware převodníku KX_USBLNK !!!\r\n\r\n"
+                                  "Prosím, nechte aktualizovat firmware převodníku na aktuální verzi.");
 
 // The line set-up in its fixed order: the call's box name, the error text after it, the call.
 struct LineStep {
@@ -33,15 +35,20 @@ struct LineStep {
 
 const std::array<LineStep, 4>& lineSteps() {
     static const std::array<LineStep, 4> steps{{
-        {"FT_SetBaudRate", "Nepodařilo se nastavit komunikační rychlost na 9600Bd !!!",
+        {"FT_SetBaudRate",
+         QT_TRANSLATE_NOOP("Messages", "Nepodařilo se nastavit komunikační rychlost na 9600Bd !!!"),
          [](Port& port) { return port.setBaudRate(converterBaudRate); }},
-        {"FT_SetTimeouts", "Nepodařilo se nastavit \"TimeOuts\" pro USB komunikaci !!!",
+        {"FT_SetTimeouts",
+         QT_TRANSLATE_NOOP("Messages", "Nepodařilo se nastavit \"TimeOuts\" pro USB komunikaci !!!"),
          [](Port& port) { return port.setTimeouts(converterReadTimeoutMs, converterWriteTimeoutMs); }},
-        {"FT_SetDataCharacteristics", "Nepodařilo se nastavit \"DataCharacteristic\" pro USB komunikaci !!!",
+        {"FT_SetDataCharacteristics",
+         QT_TRANSLATE_NOOP("Messages",
+                           "Nepodařilo se nastavit \"DataCharacteristic\" pro USB komunikaci !!!"),
          [](Port& port) {
              return port.setDataCharacteristics(converterWordLength, converterStopBits, converterParity);
          }},
-        {"FT_SetFlowControl", "Nepodařilo se nastavit \"FlowControl\" pro USB komunikaci !!!",
+        {"FT_SetFlowControl",
+         QT_TRANSLATE_NOOP("Messages", "Nepodařilo se nastavit \"FlowControl\" pro USB komunikaci !!!"),
          [](Port& port) { return port.setFlowControl(converterFlowControl, converterXon, converterXoff); }},
     }};
     return steps;
@@ -75,18 +82,18 @@ template <typename Query> std::string queryVersion(Prompter& prompter, const cha
 
 } // namespace
 
-const char* converterStateText(ConverterState state) {
+std::string converterStateText(ConverterState state) {
     switch (state) {
     case ConverterState::LibraryMissing:
-        return "knihovna ovladače chybí";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "knihovna ovladače chybí"));
     case ConverterState::None:
-        return "převodník nenalezen";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "převodník nenalezen"));
     case ConverterState::LineSetupFailed:
-        return "linku převodníku se nepodařilo nastavit";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "linku převodníku se nepodařilo nastavit"));
     case ConverterState::Unsupported:
-        return "nepodporovaný firmware převodníku";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "nepodporovaný firmware převodníku"));
     case ConverterState::Ready:
-        return "převodník připraven";
+        return messageText(QT_TRANSLATE_NOOP("Messages", "převodník připraven"));
     }
     return "";
 }
@@ -153,7 +160,7 @@ ConverterSearchOutcome FindConverter(ConverterDriver& driver, Clock& clock, Prom
         const FtStatus status = step.apply(*port);
         if (status == FtOk) continue;
         D2xxReportStatus(prompter, step.callName, status);
-        prompter.showMessage(BoxKind::Error, step.errorText);
+        prompter.showMessage(BoxKind::Error, messageText(step.errorText));
         closeConverter(*port, prompter);
         outcome.state = ConverterState::LineSetupFailed;
         return outcome;
@@ -162,7 +169,7 @@ ConverterSearchOutcome FindConverter(ConverterDriver& driver, Clock& clock, Prom
     if (outcome.fwSupported) {
         outcome.state = ConverterState::Ready;
     } else {
-        if (windowVisible) prompter.showMessage(BoxKind::Warning, unsupportedFirmwareText);
+        if (windowVisible) prompter.showMessage(BoxKind::Warning, messageText(unsupportedFirmwareText));
         outcome.state = ConverterState::Unsupported;
     }
     closeConverter(*port, prompter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/Language.h"
 #include "link/Clock.h"
 #include "link/Port.h"
 #include "link/Prompter.h"
@@ -17,9 +18,10 @@ inline constexpr std::uint32_t converterWriteTimeoutMs = 1;
 inline constexpr int descriptionPolls = 2000;
 
 // The notice when the driver library cannot be loaded.
+// Shown through messageText().
 inline constexpr const char* libraryMissingNotice =
-    "V systému se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\".\r\r"
-    "         Nainstalujte prosím potřebné ovládače FTDI.";
+    QT_TRANSLATE_NOOP("Messages", "V systému se nepodařilo najít potřebnou knihovnu \"FTD2XX.DLL\".\r\r"
+                                  "         Nainstalujte prosím potřebné ovládače FTDI.");
 
 enum class ConverterState {
     LibraryMissing,  // the driver library cannot be loaded: nothing is touched
@@ -44,7 +46,7 @@ struct ConverterSearchOutcome {
 };
 
 // The search's outcome in a few words, for the wire log.
-const char* converterStateText(ConverterState state);
+std::string converterStateText(ConverterState state);
 
 // "2.08.12" for 0x20812: upper-case hex of at least five digits with dots before the 2nd and 5th.
 std::string formatDriverVersion(std::uint32_t version);

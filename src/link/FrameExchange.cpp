@@ -1,5 +1,7 @@
 #include "link/FrameExchange.h"
 
+#include "language/Language.h"
+
 #include "link/D2xxStatus.h"
 
 #include <algorithm>
@@ -41,8 +43,10 @@ bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, in
         return true;
     }
     prompter_.showMessage(BoxKind::Plain, std::to_string(written));
-    prompter_.showMessage(BoxKind::Error, "Zapisovaná data se nepodařilo úspěšně přenést #" +
-                                              std::to_string(pieceNumber) + "!!!");
+    prompter_.showMessage(
+        BoxKind::Error,
+        messageText(QT_TRANSLATE_NOOP("Messages", "Zapisovaná data se nepodařilo úspěšně přenést #%1!!!"),
+                    {QString::number(pieceNumber)}));
     // A short write is a failure whatever the status said: the converter may have gone meanwhile.
     checkAfterFailure(status == FtOk ? FtIoError : status);
     return false;
@@ -117,9 +121,11 @@ bool FrameExchange::sendBytes(std::span<const std::uint8_t> source, std::uint8_t
 
 bool FrameExchange::sendText(std::string_view frame, Waiting waiting) {
     if (frame.size() > maxFrameLength || frame.empty()) {
-        prompter_.showMessage(BoxKind::Error, "Rámec o délce " + std::to_string(frame.size()) +
-                                                  " bajtů nelze odeslat (nejvýše " +
-                                                  std::to_string(maxFrameLength) + ") !!!");
+        prompter_.showMessage(
+            BoxKind::Error,
+            messageText(
+                QT_TRANSLATE_NOOP("Messages", "Rámec o délce %1 bajtů nelze odeslat (nejvýše %2) !!!"),
+                {QString::number(frame.size()), QString::number(maxFrameLength)}));
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());

@@ -1,5 +1,6 @@
 #include "link/ModuleOperation.h"
 
+#include "language/Language.h"
 #include "link/D2xxStatus.h"
 #include "link/DriverChoice.h"
 #include "link/Protocol.h"
@@ -28,9 +29,9 @@ bool openConverter(OperationContext& context, std::unique_ptr<Port>& port, std::
     return false;
 }
 
-void nameOperation(OperationContext& context, std::string name, std::optional<Generation> generation) {
+void nameOperation(OperationContext& context, const char* name, std::optional<Generation> generation) {
     if (!context.recorder) return;
-    context.recorder->setName(std::move(name),
+    context.recorder->setName(messageText(name),
                               generation ? "v" + std::string(hardwareVersion(*generation)) : std::string());
 }
 
@@ -67,14 +68,14 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
 }
 
 ModuleOperationOutcome autodetect(OperationContext& context) {
-    nameOperation(context, "Autodetekce");
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Autodetekce"));
     // A converter that cannot be opened is a known failure, not an unknown one.
     return runModuleOperation(context, converterOpenFailed, std::nullopt,
                               [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
 }
 
 void sendEnd(OperationContext& context) {
-    nameOperation(context, "Ukončení komunikace (END)");
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Ukončení komunikace (END)"));
     std::unique_ptr<Port> port;
     if (context.converterDescription.empty() ||
         context.driver.openByDescription(context.converterDescription, port) != FtOk || !port)

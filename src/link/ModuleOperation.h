@@ -6,6 +6,8 @@
 #include "link/Port.h"
 #include "link/WireRecorder.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,8 +31,9 @@ struct OperationContext {
     WireRecorder* recorder = nullptr;
 };
 
-// The operation's name (and generation, where it is one generation's) in the wire log.
-void nameOperation(OperationContext& context, std::string name,
+// The operation's name (and generation, where it is one generation's) in the wire log, in the run's
+// language: name is a source text marked QT_TRANSLATE_NOOP("Messages", ...).
+void nameOperation(OperationContext& context, const char* name,
                    std::optional<Generation> generation = std::nullopt);
 // The identified module's versions in the wire log.
 void noteIdentity(OperationContext& context, const IdentifyOutcome& identity);

@@ -3,6 +3,8 @@
 #include "link/Generation.h"
 #include "link/Prompter.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,8 +29,11 @@ struct ResultMessage {
 ResultMessage resultMessage(std::uint8_t code, std::optional<Generation> selectedPage);
 
 // Added to code 23's message when the frame went out but its answer was lost.
-inline constexpr std::string_view unconfirmedWriteNote =
-    "\r\rRC Kolvex však data mohl už převzít. Vyčtěte je, prosím, z RC Kolvex a zkontrolujte.";
+inline constexpr std::string_view unconfirmedWriteNote = QT_TRANSLATE_NOOP(
+    "ResultMessages",
+    "\r\rRC Kolvex však data mohl už převzít. Vyčtěte je, prosím, z RC Kolvex a zkontrolujte.");
+// The note in the run's language.
+std::string unconfirmedWriteText();
 
 void ShowResult(Prompter& prompter, std::uint8_t code, std::optional<Generation> selectedPage);
 

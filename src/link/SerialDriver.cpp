@@ -1,5 +1,9 @@
 #include "link/SerialDriver.h"
 
+#include "language/Language.h"
+
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -346,28 +350,36 @@ struct OpenFailure {
 };
 
 OpenFailure openFailure(int error, const std::string& path) {
+    const QString device = QString::fromStdString(path);
     switch (error) {
     case EACCES:
     case EPERM:
         return {FtDeviceNotOpened,
-                "Přístup k " + path +
-                    " byl odepřen. Přidejte svého uživatele do skupiny dialout (sudo usermod -aG dialout "
-                    "$USER) a přihlaste se znovu, nebo nainstalujte pravidlo " +
-                    std::string(SerialDriver::udevRuleFile) +
-                    " do /etc/udev/rules.d a převodník znovu připojte."};
+                messageText(QT_TRANSLATE_NOOP(
+                                "Messages", "Přístup k %1 byl odepřen. Přidejte svého uživatele do skupiny "
+                                            "dialout (sudo usermod -aG dialout $USER) a přihlaste se znovu, "
+                                            "nebo nainstalujte pravidlo %2 do /etc/udev/rules.d a převodník "
+                                            "znovu připojte."),
+                            {device, QString::fromUtf8(SerialDriver::udevRuleFile)})};
     case EBUSY:
-        return {FtDeviceNotOpened, "Převodník " + path + " právě používá jiný program."};
+        return {
+            FtDeviceNotOpened,
+            messageText(QT_TRANSLATE_NOOP("Messages", "Převodník %1 právě používá jiný program."), {device})};
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return {FtDeviceNotFound, "Zařízení " + path + " neexistuje."};
+        return {FtDeviceNotFound,
+                messageText(QT_TRANSLATE_NOOP("Messages", "Zařízení %1 neexistuje."), {device})};
     case EISDIR:
-        return {FtDeviceNotOpened, path + " je složka, ne sériové zařízení."};
+        return {FtDeviceNotOpened,
+                messageText(QT_TRANSLATE_NOOP("Messages", "%1 je složka, ne sériové zařízení."), {device})};
     case ENOTTY:
-        return {FtDeviceNotOpened, path + " není sériové zařízení."};
+        return {FtDeviceNotOpened,
+                messageText(QT_TRANSLATE_NOOP("Messages", "%1 není sériové zařízení."), {device})};
     default:
         return {FtDeviceNotOpened,
-                "Převodník " + path + " se nepodařilo otevřít: " + std::string(std::strerror(error)) + "."};
+                messageText(QT_TRANSLATE_NOOP("Messages", "Převodník %1 se nepodařilo otevřít: %2."),
+                            {device, QString::fromLocal8Bit(std::strerror(error))})};
     }
 }
 

@@ -1,5 +1,7 @@
 #include "link/SupportReport.h"
 
+#include "language/Language.h"
+
 #include "link/D2xxDriver.h"
 #include "link/RecordingDriver.h"
 #include "link/SerialDriver.h"
@@ -46,10 +48,11 @@ std::string systemText() {
 std::string describeDriver(const ConverterDriver& wrapped, const std::string& converterDescription) {
     const ConverterDriver& driver = unwrapped(wrapped);
     if (const auto* d2xx = dynamic_cast<const D2xxDriver*>(&driver))
-        return "D2XX, knihovna " + fileNameOf(d2xx->libraryPath());
+        return messageText(QT_TRANSLATE_NOOP("Messages", "D2XX, knihovna %1"),
+                           {QString::fromStdString(fileNameOf(d2xx->libraryPath()))});
 #ifdef __linux__
     if (const auto* serial = dynamic_cast<const SerialDriver*>(&driver)) {
-        std::string text = "sériový ovladač Linuxu";
+        std::string text = messageText(QT_TRANSLATE_NOOP("Messages", "sériový ovladač Linuxu"));
         for (const SerialDevice& device : serial->listDevices()) {
             if (device.description != converterDescription) continue;
             const std::string& path = device.devicePath;
@@ -72,34 +75,45 @@ std::string supportReportFileName(std::int64_t wallMs) {
 }
 
 std::string supportReportText(const SupportReportInput& input) {
-    std::string text = "Zpráva pro podporu RC Kolvex\n";
-    text += "Vytvořena: " + formatWallTime(input.createdWallMs) + "\n";
+    // The headings speak the run's language; the values (versions, names, the wire lines) are data.
+    const auto heading = [](const char* sourceText) { return messageText(sourceText); };
+    std::string text = heading(QT_TRANSLATE_NOOP("Messages", "Zpráva pro podporu RC Kolvex")) + "\n";
+    text += heading(QT_TRANSLATE_NOOP("Messages", "Vytvořena:")) + " " + formatWallTime(input.createdWallMs) +
+            "\n";
     text += "Program: " + input.program + "\n";
     text += "Qt: " + qtVersionText() + "\n";
-    text += "Systém: " + systemText() + "\n";
-    text += "Ovladač: " + input.driver + "\n";
-    text += "\nPřevodník:\n";
+    text += heading(QT_TRANSLATE_NOOP("Messages", "Systém:")) + " " + systemText() + "\n";
+    text += heading(QT_TRANSLATE_NOOP("Messages", "Ovladač:")) + " " + input.driver + "\n";
+    text += "\n" + heading(QT_TRANSLATE_NOOP("Messages", "Převodník:")) + "\n";
     const auto& c = input.converter;
     if (!c || c->shownName.empty()) {
-        text += "  nenalezen";
-        if (c && c->state == ConverterState::LibraryMissing) text += " (knihovna ovladače chybí)";
+        text += "  " + heading(QT_TRANSLATE_NOOP("Messages", "nenalezen"));
+        if (c && c->state == ConverterState::LibraryMissing)
+            text += " (" + heading(QT_TRANSLATE_NOOP("Messages", "knihovna ovladače chybí")) + ")";
         text += "\n";
     } else {
-        text += "  název: " + escapeBytes(c->shownName) + "\n";
-        text += "  popis: " + escapeBytes(c->description) + "\n";
-        text += "  sériové číslo: " + escapeBytes(c->serial) + "\n";
         text +=
-            "  firmware: " + escapeBytes(c->fwVersion) + (c->fwSupported ? "" : " (nepodporovaný)") + "\n";
-        text += "  čip: " + c->chipType + "\n";
-        text += "  verze ovladače: " + c->driverVersion + "\n";
-        text += "  verze knihovny: " + c->libraryVersion + "\n";
+            "  " + heading(QT_TRANSLATE_NOOP("Messages", "název:")) + " " + escapeBytes(c->shownName) + "\n";
+        text += "  " + heading(QT_TRANSLATE_NOOP("Messages", "popis:")) + " " + escapeBytes(c->description) +
+                "\n";
+        text += "  " + heading(QT_TRANSLATE_NOOP("Messages", "sériové číslo:")) + " " +
+                escapeBytes(c->serial) + "\n";
+        text += "  firmware: " + escapeBytes(c->fwVersion);
+        if (!c->fwSupported) text += " (" + heading(QT_TRANSLATE_NOOP("Messages", "nepodporovaný")) + ")";
+        text += "\n";
+        text += "  " + heading(QT_TRANSLATE_NOOP("Messages", "čip:")) + " " + c->chipType + "\n";
+        text +=
+            "  " + heading(QT_TRANSLATE_NOOP("Messages", "verze ovladače:")) + " " + c->driverVersion + "\n";
+        text +=
+            "  " + heading(QT_TRANSLATE_NOOP("Messages", "verze knihovny:")) + " " + c->libraryVersion + "\n";
     }
-    text += "\nPoslední identifikovaný modul: ";
+    text += "\n" + heading(QT_TRANSLATE_NOOP("Messages", "Poslední identifikovaný modul:")) + " ";
     if (input.hwVersion.empty() && input.fwVersion.empty())
-        text += "žádný\n";
+        text += heading(QT_TRANSLATE_NOOP("Messages", "žádný")) + "\n";
     else
         text += "HW " + escapeBytes(input.hwVersion) + " FW " + escapeBytes(input.fwVersion) + "\n";
-    text += "\nZáznam komunikace, operací: " + std::to_string(input.entries.size()) + "\n";
+    text += "\n" + heading(QT_TRANSLATE_NOOP("Messages", "Záznam komunikace, operací:")) + " " +
+            std::to_string(input.entries.size()) + "\n";
     for (const WireEntry& entry : input.entries)
         text += "\n" + formatEntry(entry);
     return text;

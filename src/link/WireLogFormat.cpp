@@ -1,5 +1,9 @@
 #include "link/WireLogFormat.h"
 
+#include "language/Language.h"
+
+#include <QString>
+
 #include <cstdio>
 #include <ctime>
 
@@ -42,6 +46,8 @@ const char* arrow(TraceDirection direction) {
     return "? ";
 }
 
+constexpr const char* runningText = QT_TRANSLATE_NOOP("Messages", "probíhá");
+
 double ms(Clock::Duration duration) {
     return static_cast<double>(duration.count()) / 1000.0;
 }
@@ -81,7 +87,7 @@ std::string formatWallTime(std::int64_t wallMs) {
 }
 
 std::string formatResult(const WireEntrySummary& entry) {
-    if (entry.running) return "probíhá";
+    if (entry.running) return messageText(runningText);
     if (!entry.resultCode) return "—";
     const int code = *entry.resultCode;
     return code >= 20 && code < 40 ? "ERROR#" + std::to_string(code) : std::to_string(code);
@@ -93,14 +99,15 @@ std::string formatEntryHeader(const WireEntrySummary& entry) {
     if (!entry.hwVersion.empty() || !entry.fwVersion.empty())
         header += "  HW " + escapeBytes(entry.hwVersion) + " FW " + escapeBytes(entry.fwVersion);
     if (entry.running) {
-        header += "  probíhá";
+        header += "  " + messageText(runningText);
     } else if (entry.resultCode) {
-        header += "  výsledek " + std::to_string(*entry.resultCode);
+        header += "  " + messageText(QT_TRANSLATE_NOOP("Messages", "výsledek %1"),
+                                     {QString::number(*entry.resultCode)});
         if (!entry.message.empty()) header += ": " + oneLine(entry.message);
     } else if (!entry.message.empty()) {
         header += "  " + oneLine(entry.message);
     } else {
-        header += "  bez výsledku";
+        header += "  " + messageText(QT_TRANSLATE_NOOP("Messages", "bez výsledku"));
     }
     char duration[48];
     std::snprintf(duration, sizeof duration, "  (%.1f ms)", ms(entry.duration));
@@ -129,8 +136,11 @@ WireEntrySummary summarize(const WireEntry& entry) {
 std::string formatEntry(const WireEntry& entry) {
     std::string text = formatEntryHeader(summarize(entry)) + "\n";
     if (entry.firstLine > 0)
-        text += "   (" + std::to_string(entry.firstLine) + " starších řádků, " +
-                std::to_string(entry.omittedBytes) + " bajtů, se nevešlo do záznamu)\n";
+        text +=
+            "   " +
+            messageText(QT_TRANSLATE_NOOP("Messages", "(%1 starších řádků, %2 bajtů, se nevešlo do záznamu)"),
+                        {QString::number(entry.firstLine), QString::number(entry.omittedBytes)}) +
+            "\n";
     for (const WireLine& line : entry.lines)
         text += formatWireLine(line) + "\n";
     return text;

@@ -1,5 +1,7 @@
 #include "presets/PresetFile.h"
 
+#include "language/Language.h"
+
 #include "settings/FileAccess.h"
 
 #include <QFileInfo>
@@ -85,20 +87,25 @@ std::string overwriteQuestion(const QString& path) {
 }
 
 std::string fileNotFoundText(const QString& path) {
-    return "Otevíraný soubor \"" + utf8(path) + "\" nebyl nenalezen !!!";
+    return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" nebyl nenalezen !!!"), {path});
 }
 
 std::string fileHoldsNoDataText(const QString& path) {
-    return "Otevíraný soubor \"" + utf8(path) + "\" neobsahuje žádná data !!!";
+    return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" neobsahuje žádná data !!!"),
+                       {path});
 }
 
 std::string fileWrongVersionText(const QString& path) {
-    return "Neplatná verze souboru \"" + utf8(fileNameWithoutPath(path)) +
-           "\" !!!\r\rSoubor se nepodařilo otevřít !";
+    return messageText(
+        QT_TRANSLATE_NOOP("Messages", "Neplatná verze souboru \"%1\" !!!\r\rSoubor se nepodařilo otevřít !"),
+        {fileNameWithoutPath(path)});
 }
 
 std::string fileTooLargeText(const QString& path) {
-    return "Otevíraný soubor \"" + utf8(path) + "\" je příliš velký, nejde o soubor předvoleb !!!";
+    return messageText(
+        QT_TRANSLATE_NOOP("Messages",
+                          "Otevíraný soubor \"%1\" je příliš velký, nejde o soubor předvoleb !!!"),
+        {path});
 }
 
 std::string presetOpenRefusal(const QString& path, const PresetFileOpen& open) {
@@ -117,9 +124,10 @@ std::string presetOpenRefusal(const QString& path, const PresetFileOpen& open) {
 }
 
 std::string timeAxeTooLongQuestion(int timeAxe) {
-    return "Časová osa " + std::to_string(timeAxe) + " ms se do souboru předvoleb nevejde (nejvýše " +
-           std::to_string(presetFileTimeAxeLimit) + " ms).\r\rSoubor uloží časovou osu " +
-           std::to_string(presetFileTimeAxeLimit) + " ms. Přesto uložit ?";
+    return messageText(QT_TRANSLATE_NOOP("Messages",
+                                         "Časová osa %1 ms se do souboru předvoleb nevejde (nejvýše "
+                                         "%2 ms).\r\rSoubor uloží časovou osu %2 ms. Přesto uložit ?"),
+                       {QString::number(timeAxe), QString::number(presetFileTimeAxeLimit)});
 }
 
 PresetFileOpen openPresetFile(const QString& path, PresetGrid& grid) {

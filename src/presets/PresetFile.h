@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/Language.h"
 #include "presets/PresetGrid.h"
 #include "settings/FileAccess.h"
 
@@ -18,7 +19,9 @@ inline constexpr int presetFileTimeAxeLimit = 255;
 // Far larger than any valid file (1771 bytes at most): refused before it is read.
 inline constexpr qint64 presetFileSizeLimit = 64 * 1024;
 
-inline constexpr std::string_view presetSaveFailedText = "Soubor se nepodařilo uložit !!!";
+// Shown through messageText().
+inline constexpr std::string_view presetSaveFailedText =
+    QT_TRANSLATE_NOOP("Messages", "Soubor se nepodařilo uložit !!!");
 
 // (N + 1) * 11 bytes. The header's cell byte is 0; byte 8 is PWM on v4.0 and 0 elsewhere; a list
 // without a selection is 255; a time step above 255 ms is written as 255.

@@ -1,5 +1,7 @@
 #include "presets/PresetGrid.h"
 
+#include "language/Language.h"
+
 #include <algorithm>
 
 namespace kolvex {
@@ -20,9 +22,10 @@ constexpr int relayShortestMs = 250;
 
 } // namespace
 
-const std::string relaySpeedQuestion =
+const std::string_view relaySpeedQuestion = QT_TRANSLATE_NOOP(
+    "Messages",
     "Příliš vysoká rychlost přepínání Relé !!! Jako nejkratší interval se doporučuje 250 ms.\r"
-    "Při dlouhodobějším použití se zvyšuje riziko poškození relé v RC Kolvex !\r\rOpravdu zapsat?";
+    "Při dlouhodobějším použití se zvyšuje riziko poškození relé v RC Kolvex !\r\rOpravdu zapsat?");
 
 PresetGrid::PresetGrid(Generation generation)
     : generation_(generation)
@@ -141,7 +144,8 @@ bool isEffectText(std::string_view text) {
 }
 
 std::string timeStepText(int timeAxe) {
-    return "Časová osa - " + std::to_string(timeAxe) + " ms / sloupec";
+    return messageText(QT_TRANSLATE_NOOP("Messages", "Časová osa - %1 ms / sloupec"),
+                       {QString::number(timeAxe)});
 }
 
 std::array<std::string, 4> rulerTexts(int t) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/Language.h"
 #include "presets/PresetLayout.h"
 
 #include <array>
@@ -105,6 +106,6 @@ struct RelaySpeedResult {
     bool warn = false; // some interval above 0 and below 250 ms
 };
 RelaySpeedResult RelaySpeedCheck(const PresetGrid& grid);
-extern const std::string relaySpeedQuestion;
+extern const std::string_view relaySpeedQuestion; // shown through messageText()
 
 } // namespace kolvex

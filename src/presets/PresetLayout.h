@@ -6,14 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include <QtGlobal>
 
 namespace kolvex {
 
 inline constexpr int presetColumns = 20;
 inline constexpr int maxOutputs = 8;
 inline constexpr std::string_view presetsSection = "Presets";
-inline constexpr std::string_view effectPlaceholder = "Předvolené efekty ...";
+inline constexpr std::string_view effectPlaceholder =
+    QT_TRANSLATE_NOOP("PresetLayout", "Předvolené efekty ...");
 inline constexpr std::string_view effectSeparator = "-";
 
 enum class EffectKind { Pattern, Separator, Random };
@@ -46,7 +50,7 @@ struct PresetLayout {
     std::string_view fileExtension; // ".r30"
     std::string_view fileVersion;   // "v3.0"
     std::string_view fileFilter;    // "RC Kolvex v3.0 (*.r30)"
-    std::string_view groupCaption;
+    std::string_view groupCaption;  // shown through presetText()
     std::string_view invertHint;
 };
 
@@ -66,5 +70,8 @@ inline constexpr int pwmStep = 10;
 std::span<const std::string_view> pwmItems();
 
 const PresetLayout& presetLayout(Generation generation);
+
+// A text of these tables (list items, effect names, captions, hints) in the run's language.
+std::string presetText(std::string_view text);
 
 } // namespace kolvex

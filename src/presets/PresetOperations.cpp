@@ -1,5 +1,6 @@
 #include "presets/PresetOperations.h"
 
+#include "image/ConfigurationOperations.h"
 #include "image/ImageRead.h"
 #include "image/ImageWrite.h"
 #include "link/Protocol.h"
@@ -41,15 +42,14 @@ std::string presetFrame(const PresetGrid& grid) {
 
 bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes) {
     if (!grid.anySet()) {
-        boxes.showMessage(BoxKind::Warning, std::string(emptyGridText));
+        boxes.showMessage(BoxKind::Warning, messageText(emptyGridText));
         return false;
     }
     if (grid.generation() == Generation::V50 && RelaySpeedCheck(grid).warn &&
-        !boxes.askYesNoDefaultNo(BoxKind::Warning, relaySpeedQuestion))
+        !boxes.askYesNoDefaultNo(BoxKind::Warning, messageText(relaySpeedQuestion)))
         return false;
     if (!grid.onOffSelected() || (grid.layout().hasBrightness && !grid.pwmSelected())) {
-        boxes.showMessage(BoxKind::Warning,
-                          "Neplatné nastavení, chybí volba v některé rozbalovací nabídce !!!");
+        boxes.showMessage(BoxKind::Warning, messageText(missingSelectionText));
         return false;
     }
     return true;
@@ -88,7 +88,7 @@ std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
 }
 
 PresetReadResult runPresetRead(OperationContext& context, Generation generation) {
-    nameOperation(context, "Vyčtení předvoleb", generation);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení předvoleb"), generation);
     PresetReadResult result;
     PresetGrid grid(generation);
     result.operation = runModuleOperation(context, converterOpenFailed, generation,
@@ -100,7 +100,7 @@ PresetReadResult runPresetRead(OperationContext& context, Generation generation)
 }
 
 ModuleOperationOutcome runPresetWrite(OperationContext& context, const PresetGrid& grid) {
-    nameOperation(context, "Zápis předvoleb", grid.generation());
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis předvoleb"), grid.generation());
     return runModuleOperation(
         context, converterOpenFailed, grid.generation(),
         [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/Language.h"
 #include "link/FrameExchange.h"
 #include "link/Identification.h"
 #include "link/ModuleOperation.h"
@@ -18,7 +19,9 @@ namespace kolvex {
 inline constexpr std::uint8_t presetsReadCode = 3;
 inline constexpr std::uint8_t presetsWrittenCode = 4;
 
-inline constexpr std::string_view emptyGridText = "Nelze zapsat nenadefinované pole !!!";
+// Shown through messageText().
+inline constexpr std::string_view emptyGridText =
+    QT_TRANSLATE_NOOP("Messages", "Nelze zapsat nenadefinované pole !!!");
 
 // The preset frame: generation, 48, count, the 20 column bytes, TimeAxe div 5, OnOff and on v4.0 PWM,
 // PWM_Min div 10, PWM_Max div 10; hex pairs, CRC-8 and CR. A list without a selection goes as 0xFF,

@@ -1,5 +1,6 @@
 #include "service/EepromDumpFile.h"
 
+#include "language/Language.h"
 #include "settings/FileAccess.h"
 
 #include <QFile>
@@ -9,12 +10,9 @@ namespace kolvex {
 
 namespace {
 
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 std::string noDataText(const std::string& path) {
-    return "Otevíraný soubor " + quoted(path) + " neobsahuje žádná data !!!";
+    return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" neobsahuje žádná data !!!"),
+                       {QString::fromStdString(path)});
 }
 
 QString qPath(const std::string& path) {
@@ -28,7 +26,8 @@ std::string dumpExtension(Generation generation) {
 }
 
 std::string dumpFilter(Generation generation) {
-    return "EEPROM data (*" + dumpExtension(generation) + ")";
+    return messageText(QT_TRANSLATE_NOOP("Messages", "EEPROM data (*%1)"),
+                       {QString::fromStdString(dumpExtension(generation))});
 }
 
 std::string dumpFileName(std::string_view chosen, Generation generation) {
@@ -64,9 +63,10 @@ DumpLoad loadEepromDump(const std::string& path) {
         return result;
     }
     if (file.size() < static_cast<qint64>(dumpFileSize) || file.size() > dumpFileSizeLimit) {
-        result.error =
-            "Otevíraný soubor " + quoted(path) + " má " + std::to_string(file.size()) +
-            " bajtů, soubor EEPROM má 768 bajtů (256 záznamů po 3 bajtech); data nebyla načtena !!!";
+        result.error = messageText(
+            QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" má %2 bajtů, soubor EEPROM má 768 "
+                                          "bajtů (256 záznamů po 3 bajtech); data nebyla načtena !!!"),
+            {qPath(path), QString::number(file.size())});
         return result;
     }
     const QByteArray content = file.read(static_cast<qint64>(dumpFileSize));
@@ -90,7 +90,7 @@ std::string saveEepromDump(const std::string& path, const EepromTable& table) {
     // Atomic: a failed save leaves what was there, and the message names the file and the reason.
     const FileResult saved =
         replaceFile(qPath(path), QByteArray(content.data(), static_cast<qsizetype>(content.size())));
-    return saved ? std::string() : withReason(dumpSaveFailedText, saved);
+    return saved ? std::string() : withReason(messageText(dumpSaveFailedText), saved);
 }
 
 } // namespace kolvex

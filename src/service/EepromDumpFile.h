@@ -24,7 +24,8 @@ std::string dumpFilter(Generation generation);
 // The chosen name with the extension appended unless it holds it anywhere already.
 std::string dumpFileName(std::string_view chosen, Generation generation);
 
-inline constexpr std::string_view dumpSaveFailedText = "Soubor se nepodařilo uložit !!!";
+inline constexpr std::string_view dumpSaveFailedText =
+    QT_TRANSLATE_NOOP("Messages", "Soubor se nepodařilo uložit !!!");
 
 struct DumpLoad {
     std::optional<EepromTable> table; // set when the whole file was read

@@ -1,6 +1,9 @@
 #include "service/EepromTable.h"
 
+#include "language/Language.h"
 #include "link/Protocol.h"
+
+#include <QString>
 
 namespace kolvex {
 
@@ -48,8 +51,10 @@ ServiceFrame serviceWriteFrame(const EepromTable& table, Generation generation) 
         // A single digit is no byte: completing it would send a value the user never typed.
         if (text.size() != 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) {
             result.badAddress = a;
-            result.refusal = "Buňka tabulky EEPROM na adrese " + hexPair(static_cast<unsigned>(a)) +
-                             " neobsahuje platný bajt (dvě hexadecimální číslice), data nebyla zapsána !!!";
+            result.refusal = messageText(
+                QT_TRANSLATE_NOOP("Messages", "Buňka tabulky EEPROM na adrese %1 neobsahuje platný bajt (dvě "
+                                              "hexadecimální číslice), data nebyla zapsána !!!"),
+                {QString::fromStdString(hexPair(static_cast<unsigned>(a)))});
             return result;
         }
         data.push_back(static_cast<unsigned>(HexDigitValue(text[0]) * 16 + HexDigitValue(text[1])));

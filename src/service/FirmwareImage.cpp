@@ -1,5 +1,7 @@
 #include "service/FirmwareImage.h"
 
+#include "language/Language.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,40 +35,45 @@ FirmwareLoad loadFirmwareFile(const std::string& path) {
     const QFileInfo info(name);
     QFile file(name);
     if (!info.exists()) {
-        result.problem = "does not exist";
+        result.problem = messageText(QT_TRANSLATE_NOOP("Messages", "neexistuje"));
         return result;
     }
     if (info.isDir()) {
-        result.problem = "is a folder";
+        result.problem = messageText(QT_TRANSLATE_NOOP("Messages", "je složka"));
         return result;
     }
     if (!info.isFile()) {
-        result.problem = "is not a regular file";
+        result.problem = messageText(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor"));
         return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        result.problem = "cannot be read: " + file.errorString().toStdString();
+        result.problem =
+            messageText(QT_TRANSLATE_NOOP("Messages", "nelze přečíst: %1"), {file.errorString()});
         return result;
     }
     const qint64 size = file.size();
     if (size <= 0) {
-        result.problem = "is empty";
+        result.problem = messageText(QT_TRANSLATE_NOOP("Messages", "je prázdný"));
         return result;
     }
     if (size > static_cast<qint64>(FirmwareImage::maximumSize)) {
-        result.problem = "has " + std::to_string(size) + " bytes, more than the module's image buffer of " +
-                         std::to_string(FirmwareImage::maximumSize);
+        result.problem = messageText(
+            QT_TRANSLATE_NOOP("Messages", "má %1 bajtů, víc než pojme paměť modulu pro obraz (%2)"),
+            {QString::number(size), QString::number(FirmwareImage::maximumSize)});
         return result;
     }
     const QByteArray content = file.read(static_cast<qint64>(FirmwareImage::maximumSize) + 1);
     // A file that changed size since it was measured is not the file that was checked.
     if (content.size() != size) {
-        result.problem = "changed while it was read";
+        result.problem = messageText(QT_TRANSLATE_NOOP("Messages", "se během čtení změnil"));
         return result;
     }
     result.image = FirmwareImage(std::vector<std::uint8_t>(content.begin(), content.end()));
     result.version = result.image.version();
-    if (result.version.empty()) result.problem = "holds no " + std::string(firmwareSignature) + " signature";
+    if (result.version.empty())
+        result.problem = messageText(QT_TRANSLATE_NOOP("Messages", "neobsahuje podpis %1"),
+                                     {QString::fromLatin1(firmwareSignature.data(),
+                                                          static_cast<qsizetype>(firmwareSignature.size()))});
     return result;
 }
 

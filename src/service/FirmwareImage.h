@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +12,15 @@
 namespace kolvex {
 
 inline constexpr std::string_view firmwareSignature = "HW4.0FW";
-inline constexpr std::string_view invalidFirmwareText = "Neplatný soubor s firmware pro RC Kolvex v4.0 !!!";
-inline constexpr std::string_view noFirmwareText = "Nebyl vybrán soubor s firmware pro RC Kolvex v4.0 !!!";
-inline constexpr std::string_view firmwareWarningText =
+// Messages: shown through messageText().
+inline constexpr std::string_view invalidFirmwareText =
+    QT_TRANSLATE_NOOP("Messages", "Neplatný soubor s firmware pro RC Kolvex v4.0 !!!");
+inline constexpr std::string_view noFirmwareText =
+    QT_TRANSLATE_NOOP("Messages", "Nebyl vybrán soubor s firmware pro RC Kolvex v4.0 !!!");
+inline constexpr std::string_view firmwareWarningText = QT_TRANSLATE_NOOP(
+    "Messages",
     "POZOR!!! Při neúspěšném přehrání firmware může být RC Kolvex poškozen a bude nutné jej zaslat k "
-    "výrobci na sevis. Opravdu pokračovat?";
+    "výrobci na sevis. Opravdu pokračovat?");
 
 // A v4.0 firmware image: the file's bytes, read as 128-byte XMODEM blocks padded with 0x1A.
 class FirmwareImage {

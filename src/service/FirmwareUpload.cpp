@@ -116,7 +116,7 @@ std::array<std::uint8_t, 134> xmodemBlock(const FirmwareImage& image, std::size_
 
 FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const FirmwareImage& image,
                                         UploadControl& control) {
-    nameOperation(context, "Přehrání firmware", Generation::V40);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Přehrání firmware"), Generation::V40);
     FirmwareUploadOutcome outcome;
     ModuleOperationOutcome& operation = outcome.operation;
     std::unique_ptr<Port> port;

@@ -2,6 +2,7 @@
 
 #include "image/ImageRead.h"
 #include "image/ImageWrite.h"
+#include "language/Language.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 
@@ -20,7 +21,7 @@ constexpr std::uint8_t unsupportedHardware = 30;
 
 ServiceReadResult runServiceRead(OperationContext& context, std::optional<Generation> generation,
                                  EepromTable table) {
-    nameOperation(context, "Vyčtení EEPROM", generation);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení EEPROM"), generation);
     ServiceReadResult result;
     result.operation = runModuleOperation(
         context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome& identity) {
@@ -34,7 +35,7 @@ ServiceReadResult runServiceRead(OperationContext& context, std::optional<Genera
             std::uint8_t code = eepromRead;
             // Only the table is mended; the module gets it when the user writes the table back.
             if (!table.markerIntact(decoded.markerReference) &&
-                link.prompter().askYesNo(BoxKind::Error, std::string(markerDamagedQuestion))) {
+                link.prompter().askYesNo(BoxKind::Error, messageText(markerDamagedQuestion))) {
                 table.repairMarker(decoded.markerReference);
                 code = tableRepaired;
             }
@@ -58,7 +59,7 @@ std::uint8_t serviceWriteExchange(FrameExchange& link, std::string_view frame) {
 
 ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation generation,
                                        std::string_view frame) {
-    nameOperation(context, "Zápis EEPROM", generation);
+    nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis EEPROM"), generation);
     return runModuleOperation(
         context, converterOpenFailed, generation,
         [&](FrameExchange& link, const IdentifyOutcome&) { return serviceWriteExchange(link, frame); });

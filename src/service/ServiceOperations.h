@@ -5,13 +5,15 @@
 #include "link/ModuleOperation.h"
 #include "service/EepromTable.h"
 
+#include <QtGlobal>
+
 #include <optional>
 #include <string_view>
 
 namespace kolvex {
 
 inline constexpr std::string_view markerDamagedQuestion =
-    "Zjištěno poškození datové oblasti v EEPROM !!! Opravit?";
+    QT_TRANSLATE_NOOP("Messages", "Zjištěno poškození datové oblasti v EEPROM !!! Opravit?");
 
 struct ServiceReadResult {
     ModuleOperationOutcome operation;

@@ -1,5 +1,7 @@
 #include "settings/FileAccess.h"
 
+#include "language/Language.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,14 @@ namespace kolvex {
 
 namespace {
 
+QString reason(const char* sourceText) {
+    return translate("Messages", sourceText);
+}
+
+QString reason(const char* sourceText, qint64 number) {
+    return translate("Messages", sourceText).arg(number);
+}
+
 FileResult failure(const QString& path, const QString& what) {
     return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + what.toStdString()};
 }
@@ -20,12 +30,14 @@ FileResult failure(const QString& path, const QString& what) {
 FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& content) {
     content.clear();
     const QFileInfo info(path); // behind symbolic links
-    if (!info.exists()) return failure(path, QStringLiteral("the file does not exist"));
-    if (info.isDir()) return failure(path, QStringLiteral("is a folder, not a file"));
-    if (!info.isFile()) return failure(path, QStringLiteral("is not a regular file"));
+    if (!info.exists()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "soubor neexistuje")));
+    if (info.isDir()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
+    if (!info.isFile()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));
     if (info.size() > maxBytes)
-        return failure(
-            path, QStringLiteral("is larger than %1 bytes, too large for this kind of file").arg(maxBytes));
+        return failure(path,
+                       reason(QT_TRANSLATE_NOOP("Messages",
+                                                "má víc než %1 bajtů, na tento druh souboru je příliš velký"),
+                              maxBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failure(path, file.errorString());
     // As much as the file holds and one byte more: a buffer of the bound's size would be allocated and
@@ -41,8 +53,10 @@ FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& con
     }
     if (content.size() > maxBytes) {
         content.clear();
-        return failure(
-            path, QStringLiteral("is larger than %1 bytes, too large for this kind of file").arg(maxBytes));
+        return failure(path,
+                       reason(QT_TRANSLATE_NOOP("Messages",
+                                                "má víc než %1 bajtů, na tento druh souboru je příliš velký"),
+                              maxBytes));
     }
     return {};
 }
@@ -50,12 +64,13 @@ FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& con
 FileResult checkReplaceable(const QString& path) {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) return failure(path, QStringLiteral("its folder does not exist"));
+    if (!folder.isDir())
+        return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "jeho složka neexistuje")));
     if (!info.exists()) return {};
-    if (info.isDir()) return failure(path, QStringLiteral("is a folder, not a file"));
-    if (!info.isFile()) return failure(path, QStringLiteral("is not a regular file"));
+    if (info.isDir()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
+    if (!info.isFile()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));
     if (!info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isWritable())
-        return failure(path, QStringLiteral("the file is read-only"));
+        return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "soubor je jen pro čtení")));
     return {};
 }
 
@@ -67,7 +82,8 @@ FileResult replaceFile(const QString& path, const QByteArray& content) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(path, file.errorString());
     if (file.write(content) != content.size() || !file.flush()) {
         QString error = file.errorString();
-        if (file.error() == QFileDevice::NoError) error = QStringLiteral("the file was not written in full");
+        if (file.error() == QFileDevice::NoError)
+            error = reason(QT_TRANSLATE_NOOP("Messages", "soubor nebyl zapsán celý"));
         file.cancelWriting();
         return failure(path, error);
     }
@@ -82,7 +98,9 @@ std::string withReason(std::string_view message, const FileResult& failure) {
 }
 
 std::string replaceQuestion(const QString& path) {
-    return "Soubor \"" + path.toStdString() + "\" již existuje,\r\rskutečně jej chcete přepsat ?";
+    return messageText(
+        QT_TRANSLATE_NOOP("Messages", "Soubor \"%1\" již existuje,\r\rskutečně jej chcete přepsat ?"),
+        {path});
 }
 
 } // namespace kolvex

@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "language/Language.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -355,7 +357,8 @@ FileResult readIniFile(const QString& path, IniText& ini) {
 FileResult writeIniFile(const QString& path, const IniText& ini) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": cannot create the folder"};
+        return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " +
+                                     messageText(QT_TRANSLATE_NOOP("Messages", "složku nelze vytvořit"))};
     const std::string text = ini.text();
     return replaceFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }

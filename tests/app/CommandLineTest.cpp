@@ -96,7 +96,7 @@ TEST(StartOptions, MalformedDemoVersionsAreErrorsNamingTheOption) {
     for (const QString& value : values) {
         for (const QStringList& arguments : {QStringList{"--demo", value}, QStringList{"--demo=" + value}}) {
             const StartOptions options = parseStartOptions(arguments + QStringList{"tublek"});
-            EXPECT_TRUE(options.error.startsWith("--demo wants HW/FW")) << options.error.toStdString();
+            EXPECT_TRUE(options.error.startsWith("--demo chce HW/FW")) << options.error.toStdString();
             EXPECT_LT(options.error.size(), 200) << "a long value is cut short in the message";
         }
     }
@@ -164,11 +164,17 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun runProgram(const QStringList& arguments) {
+// language: the run's KOLVEX_LANG, English unless told; system: the system's language (LANG), none
+// (the C locale) when empty.
+ProgramRun runProgram(const QStringList& arguments, const QString& language = QStringLiteral("en"),
+                      const QString& system = {}) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LANG"), system.isEmpty() ? QStringLiteral("C") : system);
+    environment.insert(QStringLiteral("KOLVEX_LANG"), language);
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(KOLVEX_BINARY_DIR "/src/kolvex-konfigurator"), arguments);
     if (!program.waitForFinished(30000)) {
@@ -207,6 +213,44 @@ TEST(WindowProgram, UnknownDemoFaultsExit64NamingTheOption) {
         EXPECT_NE(help.out.find(name), std::string::npos) << name;
 }
 
+// A bad language is refused before any window, naming the valid values in the language the run would
+// otherwise have spoken.
+TEST(WindowProgram, BadLanguageExits64NamingTheValidValues) {
+    struct Case {
+        QStringList arguments;
+        QString variable;
+        QString system;
+        std::string says;
+        std::string usage;
+    };
+    const std::vector<Case> cases{
+        {{"--lang", "de"}, "en", {}, "kolvex-konfigurator: --lang takes cs or en, not \"de\"\n", "usage: "},
+        {{"--lang=de"}, {}, {}, "kolvex-konfigurator: --lang zná jen cs nebo en, ne \"de\"\n", "použití: "},
+        {{"--demo", "--lang"},
+         {},
+         "en_GB.UTF-8",
+         "kolvex-konfigurator: --lang needs a language: cs or en\n",
+         "usage: "},
+        {{"--lang"},
+         "cs",
+         "en_GB.UTF-8",
+         "kolvex-konfigurator: --lang potřebuje jazyk: cs nebo en\n",
+         "použití: "},
+        {{}, "xx", "en_GB.UTF-8", "kolvex-konfigurator: KOLVEX_LANG takes cs or en, not \"xx\"\n", "usage: "},
+        {{"--demo"},
+         "xx",
+         "cs_CZ.UTF-8",
+         "kolvex-konfigurator: KOLVEX_LANG zná jen cs nebo en, ne \"xx\"\n",
+         "použití: "},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(c.arguments, c.variable, c.system);
+        EXPECT_EQ(run.status, 64) << run.err;
+        EXPECT_TRUE(run.err.starts_with(c.says + c.usage)) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
 TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         const ProgramRun run = runProgram({"koptar", option});
@@ -218,6 +262,11 @@ TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {
             EXPECT_NE(run.out.find(text), std::string::npos) << text << " in\n" << run.out;
         }
     }
+    const ProgramRun czech = runProgram({"--help"}, QStringLiteral("cs"));
+    EXPECT_EQ(czech.status, 0) << czech.err;
+    for (const char* text : {"použití: kolvex-konfigurator", "--demo [HW/FW]", "--screenshots SLOŽKA",
+                             "Režimová slova", "KOPTAR, MELDORX", "Proměnné prostředí:"})
+        EXPECT_NE(czech.out.find(text), std::string::npos) << text << " in\n" << czech.out;
     const ProgramRun version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, std::string("kolvex-konfigurator ") + KOLVEX_VERSION + "\n");

@@ -151,7 +151,7 @@ void FileDialogsTest::aFailedSaveSaysWhichFileAndWhy() {
     rig.find<QAbstractButton>("btnSaveFile40")->click();
     QCOMPARE(rig.boxes.texts(),
              std::vector<std::string>{"Soubor se nepodařilo uložit !!!\r" + chosen.toStdString() +
-                                      ".r40: its folder does not exist"});
+                                      ".r40: jeho složka neexistuje"});
     QCOMPARE(remembered(rig.ownSettings.path(), Generation::V40, DialogFileKind::Presets), QString("<none>"));
 }
 

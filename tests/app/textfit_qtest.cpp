@@ -1,18 +1,27 @@
 #include "app/ui/AppFont.h"
+#include "app/ui/MainForm.h"
+#include "app/ui/WireLogForm.h"
 #include "examples/ui/ExampleParts.h"
 #include "examples/ui/LightingExamples.h"
 #include "examples/ui/TView30Form.h"
 #include "examples/ui/TView40Form.h"
+#include "language/Language.h"
+#include "support/ListItemFit.h"
 #include "support/TextFit.h"
 #include "support/WindowRig.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyleOptionHeader>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -30,6 +39,28 @@ QString lineUnder(const QImage& picture, const QRect& area) {
         for (int x = inside.left(); x <= inside.right(); ++x)
             if (picture.pixel(x, y) != first) return QStringLiteral("(%1, %2)").arg(x).arg(y);
     return {};
+}
+
+// A list's column captions that the header cuts short (the last column stretches to the edge).
+QStringList headerFaults(const QTreeWidget& list, const QString& where) {
+    QStringList faults;
+    const QHeaderView* header = list.header();
+    for (int column = 0; column < list.columnCount(); ++column) {
+        const QString text = list.headerItem()->text(column);
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = column;
+        option.text = text;
+        const int need =
+            header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+        const int room = header->sectionSize(column);
+        if (need > room)
+            faults << QStringLiteral("%1: column \"%2\" needs %3 px, has %4")
+                          .arg(where, text)
+                          .arg(need)
+                          .arg(room);
+    }
+    return faults;
 }
 
 } // namespace
@@ -94,9 +125,19 @@ private slots:
         QVERIFY2(fit.faults().isEmpty() == fits, qPrintable(fit.faults().join(u'\n')));
     }
 
-    // Every page with every tab revealed, and both example windows with their check boxes in both
-    // states (the captions change with them).
+    // Every page with every tab revealed, both example windows with their check boxes in both
+    // states (the captions change with them) and the wire log window.
+    // In each language: where an English text does not fit, the English is shortened, never the
+    // Czech or the layout. Drop-down lists' items are checked against their field too.
+    void everyTextFitsItsWidget_data() {
+        QTest::addColumn<int>("language");
+        QTest::addRow("cs") << static_cast<int>(Language::Czech);
+        QTest::addRow("en") << static_cast<int>(Language::English);
+    }
     void everyTextFitsItsWidget() {
+        QFETCH(int, language);
+        QCOMPARE(useLanguage(static_cast<Language>(language)), QString());
+        const auto czechAgain = qScopeGuard([] { useLanguage(Language::Czech); });
         test::WindowRig rig("4.0", "2.5", {"tublek"});
         QVERIFY(rig.start());
         QVERIFY(rig.press(QStringLiteral("btnAutodetekce40"))); // the module's versions shown too
@@ -117,10 +158,30 @@ private slots:
             fit.check(*view, QStringLiteral("příklady ") + name);
             view->hide();
         }
+        // The wire log window, with the autodetection's entry in its list.
+        TWireLogForm* log = rig.window->btnWireLogClick();
+        QVERIFY(log);
+        QVERIFY(QTest::qWaitForWindowExposed(log));
+        fit.check(*log, QStringLiteral("záznam komunikace"));
         QVERIFY2(fit.checked() > 100, qPrintable(QString::number(fit.checked())));
-        for (const QString& fault : fit.faults())
+        QStringList faults = fit.faults();
+        faults << headerFaults(*log->findChild<QTreeWidget*>(QStringLiteral("lvOperations")),
+                               QStringLiteral("záznam komunikace"));
+        log->close();
+        for (QTabWidget* tabs : rig.window->findChildren<QTabWidget*>())
+            for (int page = 0; page < tabs->count(); ++page) {
+                if (!tabs->isTabVisible(page)) continue;
+                for (QWidget* w = tabs; w->parentWidget(); w = w->parentWidget())
+                    if (auto* outer = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+                        if (outer->indexOf(w) >= 0) outer->setCurrentWidget(w);
+                tabs->setCurrentIndex(page);
+                QApplication::processEvents();
+                faults << test::listItemFaults(*rig.window, QStringLiteral("okno/") + tabs->tabText(page));
+            }
+        faults.removeDuplicates();
+        for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
-        QCOMPARE(fit.faults().size(), 0);
+        QCOMPARE(faults.size(), 0);
     }
 
     // Each label on a model picture stands on one colour of the drawing, and no light covers it.

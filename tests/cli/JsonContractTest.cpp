@@ -1,8 +1,10 @@
 // With --json every outcome of every command is exactly one object: status, message (line breaks as
-// \n), notes (always an array), resultCode once an operation ran, and the command's data.
+// \n), notes (always an array), resultCode once an operation ran, and the command's data. Scripts read
+// it in any language: only the texts of message and notes follow the run's.
 #include "cli/Cli.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualModule.h"
+#include "support/CliLanguageRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,35 +89,50 @@ TEST(KolvexJsonContract, EveryCommandsSuccessAndFailure) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.push_back("--json");
-        VirtualClock clock;
-        std::ostringstream out, err;
-        const int status = runKolvex(args, out, err, &clock);
         const std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
-        EXPECT_EQ(status, c.status) << what << "\n" << err.str();
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
-        ASSERT_EQ(error.error, QJsonParseError::NoError) << what << ": " << out.str();
-        ASSERT_TRUE(document.isObject()) << what;
-        const QJsonObject object = document.object();
-        EXPECT_EQ(object["status"].toInt(-1), c.status) << what;
-        EXPECT_TRUE(object["message"].isString()) << what;
-        EXPECT_FALSE(object["message"].toString().contains('\r')) << what;
-        EXPECT_TRUE(object["notes"].isArray()) << what;
-        if (c.status != 0) {
-            EXPECT_FALSE(object["message"].toString().isEmpty()) << what;
+        QJsonObject objects[2];
+        for (const bool english : {false, true}) {
+            VirtualClock clock;
+            std::ostringstream out, err;
+            const int status =
+                test::runKolvexAsMain(english ? test::inEnglish(args) : args, out, err, &clock);
+            EXPECT_EQ(status, c.status) << what << "\n" << err.str();
+            QJsonParseError error{};
+            const QJsonDocument document =
+                QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &error);
+            ASSERT_EQ(error.error, QJsonParseError::NoError) << what << ": " << out.str();
+            ASSERT_TRUE(document.isObject()) << what;
+            const QJsonObject object = document.object();
+            EXPECT_EQ(object["status"].toInt(-1), c.status) << what;
+            EXPECT_TRUE(object["message"].isString()) << what;
+            EXPECT_FALSE(object["message"].toString().contains('\r')) << what;
+            EXPECT_TRUE(object["notes"].isArray()) << what;
+            if (c.status != 0) {
+                EXPECT_FALSE(object["message"].toString().isEmpty()) << what;
+            }
+            switch (c.code) {
+            case Code::Absent:
+                EXPECT_FALSE(object.contains("resultCode")) << what;
+                break;
+            case Code::Null:
+                EXPECT_TRUE(object["resultCode"].isNull() && object.contains("resultCode"))
+                    << what << out.str();
+                break;
+            case Code::Number:
+                EXPECT_TRUE(object["resultCode"].isDouble()) << what << out.str();
+                break;
+            }
+            for (const char* key : c.data)
+                EXPECT_TRUE(object.contains(key)) << what << ": " << key;
+            objects[english] = object;
         }
-        switch (c.code) {
-        case Code::Absent:
-            EXPECT_FALSE(object.contains("resultCode")) << what;
-            break;
-        case Code::Null:
-            EXPECT_TRUE(object["resultCode"].isNull() && object.contains("resultCode")) << what << out.str();
-            break;
-        case Code::Number:
-            EXPECT_TRUE(object["resultCode"].isDouble()) << what << out.str();
-            break;
+        // The same keys, status and result code in both languages; the message is in each one's own.
+        EXPECT_EQ(objects[0].keys(), objects[1].keys()) << what;
+        EXPECT_EQ(objects[0]["resultCode"], objects[1]["resultCode"]) << what;
+        EXPECT_EQ(objects[0]["notes"].toArray().size(), objects[1]["notes"].toArray().size()) << what;
+        const std::string czech = objects[0]["message"].toString().toStdString();
+        if (!czech.empty()) {
+            EXPECT_NE(czech, objects[1]["message"].toString().toStdString()) << what;
         }
-        for (const char* key : c.data)
-            EXPECT_TRUE(object.contains(key)) << what << ": " << key;
     }
 }

@@ -3,7 +3,9 @@
 #include "cli/ConfigCommands.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualModule.h"
+#include "language/Language.h"
 #include "link/Protocol.h"
+#include "support/CliLanguageRun.h"
 #include "support/PtyModuleProcess.h"
 
 #include <QJsonArray>
@@ -33,8 +35,13 @@ struct CliRun {
 CliRun runCli(std::vector<std::string> args, std::istream* terminal = nullptr) {
     VirtualClock clock;
     std::ostringstream out, err;
-    const int status = runKolvex(args, out, err, &clock, terminal);
+    const int status = test::runKolvexAsMain(args, out, err, &clock, terminal);
     return {status, out.str(), err.str()};
+}
+
+// Our own texts are pinned in English, the system's result messages in Czech.
+CliRun runCliEn(std::vector<std::string> args, std::istream* terminal = nullptr) {
+    return runCli(test::inEnglish(std::move(args)), terminal);
 }
 
 std::string slurp(const fs::path& path) {
@@ -81,7 +88,7 @@ TEST(KolvexIdentify, ResultsOnStandardOutputAndTheMessageOnStandardError) {
 }
 
 TEST(KolvexIdentify, AModuleNoPageSupportsIsIdentifiedWithANoteOnWhatRefusesIt) {
-    const CliRun run = runCli({"identify", "--demo", "6.0/1.0", "--json"});
+    const CliRun run = runCliEn({"identify", "--demo", "6.0/1.0", "--json"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.json()["resultCode"].toInt(), 10);
     const QJsonArray notes = run.json()["notes"].toArray();
@@ -97,7 +104,7 @@ TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
     const CliRun run = runCli({"identify", "--demo-fault", "unplug@150"});
     EXPECT_NE(run.status, 0);
     EXPECT_TRUE(contains(run.err, "kolvex: Chyba: ")) << run.err;
-    EXPECT_FALSE(contains(run.err, "note: Chyba")) << run.err;
+    EXPECT_FALSE(contains(run.err, "poznámka: Chyba")) << run.err;
 }
 
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
@@ -119,7 +126,7 @@ TEST(KolvexReport, HoldsTheEnvironmentOneIdentificationAndNothingOfTheUsersMachi
     setenv("HOME", home.c_str(), 1);
     unsetenv("KOLVEX_POISONED");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(contains(run.out, "report: " + out)) << run.out;
+    EXPECT_TRUE(contains(run.out, "zpráva: " + out)) << run.out;
     const std::string text = slurp(out);
     for (const char* part :
          {"Zpráva pro podporu RC Kolvex\n", "Program: kolvex ", "Qt: ", "Systém: ",
@@ -136,8 +143,9 @@ TEST(KolvexReport, HoldsTheEnvironmentOneIdentificationAndNothingOfTheUsersMachi
     EXPECT_EQ(tries, 3u) << text;
     EXPECT_FALSE(contains(text, "poisoned")) << text;
     EXPECT_FALSE(contains(text, files.dir.path().toStdString())) << text;
-    if (const char* user = getenv("USER"); user && std::string(user).size() > 3)
+    if (const char* user = getenv("USER"); user && std::string(user).size() > 3) {
         EXPECT_FALSE(contains(text, user)) << text;
+    }
 }
 
 TEST(KolvexReport, SavedUnderItsDefaultNameAlsoWhenTheModuleFails) {
@@ -165,13 +173,13 @@ TEST(KolvexReport, AsksBeforeReplacingAndLeavesNothingHalfWritten) {
     EXPECT_EQ(replaced.status, 0) << replaced.err;
     EXPECT_TRUE(slurp(kept).starts_with("Zpráva pro podporu RC Kolvex"));
 
-    const CliRun folder = runCli({"report", "--demo", "--out", files.dir.path().toStdString() + "/"});
+    const CliRun folder = runCliEn({"report", "--demo", "--out", files.dir.path().toStdString() + "/"});
     EXPECT_EQ(folder.status, 64);
     EXPECT_TRUE(contains(folder.err, "is a folder")) << folder.err;
     const CliRun missing = runCli({"report", "--demo", "--out", files.path("no/such/folder.txt")});
     EXPECT_EQ(missing.status, 74) << missing.err;
     EXPECT_FALSE(fs::exists(files.path("no")));
-    const CliRun wrongPlace = runCli({"identify", "--demo", "--out", kept});
+    const CliRun wrongPlace = runCliEn({"identify", "--demo", "--out", kept});
     EXPECT_EQ(wrongPlace.status, 64);
     EXPECT_TRUE(contains(wrongPlace.err, "--out is only for presets read, eeprom read and report"))
         << wrongPlace.err;
@@ -243,7 +251,7 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
         {{"config", "keys", "--demo", "6.0/1.0"}, "no RC Kolvex v6.0 modules"},
     };
     for (const auto& c : cases) {
-        const CliRun run = runCli(c.args);
+        const CliRun run = runCliEn(c.args);
         EXPECT_EQ(run.status, 64) << c.says;
         EXPECT_TRUE(contains(run.err, c.says)) << run.err;
     }
@@ -256,14 +264,14 @@ TEST(KolvexUsage, MalformedDemoVersionsNameTheOptionInBothForms) {
         for (const auto& args : {std::vector<std::string>{"identify", "--demo", value},
                                  std::vector<std::string>{"identify", "--demo=" + value},
                                  std::vector<std::string>{"--json", "--demo", value, "identify"}}) {
-            const CliRun run = runCli(args);
+            const CliRun run = runCliEn(args);
             EXPECT_EQ(run.status, 64) << value.substr(0, 20);
             EXPECT_TRUE(contains(run.err, "--demo expects HW/FW")) << run.err.substr(0, 200);
             EXPECT_LT(run.err.size(), 400u);
         }
     }
     // Where a settings file may follow, a name is taken as the file, not as the module.
-    const CliRun file = runCli({"config", "write", "--demo", "/nonexistent.ini"});
+    const CliRun file = runCliEn({"config", "write", "--demo", "/nonexistent.ini"});
     EXPECT_TRUE(contains(file.err, "the settings file /nonexistent.ini does not exist")) << file.err;
 }
 
@@ -280,8 +288,8 @@ TEST(KolvexJson, EveryOutcomeIsOneObjectWithItsStatus) {
         {{"config", "write", "--demo", "--set", "Program=9", "--json"},
          64,
          std::nullopt,
-         "outside its range"},
-        {{"bogus", "--json"}, 64, std::nullopt, "unknown command"},
+         "je mimo jeho rozsah 0..3"},
+        {{"bogus", "--json"}, 64, std::nullopt, "neznámý příkaz \"bogus\""},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
@@ -308,13 +316,14 @@ TEST(KolvexOutput, AResultThatCannotBeWrittenIsAFailure) {
     std::ostream out(&full);
     std::ostringstream err;
     VirtualClock clock;
-    EXPECT_EQ(runKolvex({"config", "read", "--demo"}, out, err, &clock), 74);
+    EXPECT_EQ(test::runKolvexAsMain(test::inEnglish({"config", "read", "--demo"}), out, err, &clock), 74);
     EXPECT_TRUE(contains(err.str(), "could not be written to standard output")) << err.str();
-    EXPECT_EQ(runKolvex({"--version"}, out, err, &clock), 74);
+    EXPECT_EQ(test::runKolvexAsMain({"--version"}, out, err, &clock), 74);
+    EXPECT_TRUE(contains(err.str(), "výsledek nešlo zapsat na standardní výstup")) << err.str();
 }
 
 TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
-    const CliRun help = runCli({"--help"});
+    const CliRun help = runCliEn({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* item : {"find",
                              "identify",
@@ -342,15 +351,23 @@ TEST(KolvexOutput, HelpListsWhatTheReadmeLists) {
                              "--json",
                              "--version",
                              "--help",
+                             "--lang cs|en",
                              "--option=VALUE",
                              "KOLVEX_D2XX_LIBRARY",
                              "KOLVEX_SERIAL_PORT",
+                             "KOLVEX_LANG",
                              "130"})
         EXPECT_TRUE(contains(help.out, item)) << item;
-    // Each fault once, another name beside it.
+    // Each fault once, another name beside it, in the run's language.
     const std::string storm = "every block is NAKed";
+    ASSERT_NE(help.out.find(storm), std::string::npos);
     EXPECT_EQ(help.out.find(storm), help.out.rfind(storm));
     EXPECT_TRUE(contains(help.out, "(also nak-storm)"));
+    const CliRun czech = runCli({"--help"});
+    const std::string stormCs = "každý blok dostane NAK";
+    ASSERT_NE(czech.out.find(stormCs), std::string::npos);
+    EXPECT_EQ(czech.out.find(stormCs), czech.out.rfind(stormCs));
+    EXPECT_TRUE(contains(czech.out, "(také nak-storm)"));
     // The = forms work for every option that takes a value.
     EXPECT_EQ(runCli({"presets", "write", "--demo=5.0/1.2", "--effect=50 / 0", "--set=TimeAxe=250", "--yes"})
                   .status,
@@ -363,13 +380,19 @@ TEST(KolvexOutput, VersionAndKeys) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("kolvex ", 0), 0u);
 
-    const CliRun keys = runCli({"config", "keys"});
+    const CliRun keys = runCliEn({"config", "keys"});
     EXPECT_EQ(keys.status, 0);
     for (const char* line :
          {"[v3.0]\n", "[v4.0]\n", "[v5.0]\n", "Voltage=30..55  tenths of a volt\n",
           "StickLeft1=896..1376  µs, kept in steps of 32 from 1376\n",
-          "CalStick=0..1  0 Knipl - výchozí | 1 Knipl - kalibrovaný  (firmware 5.0 or newer)\n"})
+          "CalStick=0..1  0 Stick - default | 1 Stick - calibrated  (firmware 5.0 or newer)\n"})
         EXPECT_TRUE(contains(keys.out, line)) << line;
+    // The items are words of the run's language.
+    const CliRun czech = runCli({"config", "keys"});
+    for (const char* line :
+         {"Voltage=30..55  desetiny voltu\n",
+          "CalStick=0..1  0 Knipl - výchozí | 1 Knipl - kalibrovaný  (firmware 5.0 nebo novější)\n"})
+        EXPECT_TRUE(contains(czech.out, line)) << line;
     const CliRun v50 = runCli({"config", "keys", "--demo", "5.0/1.0", "--json"});
     EXPECT_EQ(v50.json()["generations"].toArray().size(), 1);
 }
@@ -387,7 +410,7 @@ TEST(KolvexConfig, AWriteIsReadBackInASecondRunThroughTheStateFile) {
         EXPECT_EQ(written.status, 0) << hw << written.err;
         EXPECT_TRUE(contains(written.err, "Konfigurace byla do RC Kolvex úspěšně zapsána !"));
         // 2000 µs is stored as the step nearer the centre: 1632 + 32 * 11
-        EXPECT_TRUE(contains(written.err, "=2000 is stored as 1984")) << written.err;
+        EXPECT_TRUE(contains(written.err, "=2000 se uloží jako 1984")) << written.err;
 
         const CliRun read = runCli({"config", "read", "--demo", hw, "--demo-state", state});
         EXPECT_EQ(read.status, 0);
@@ -424,7 +447,7 @@ TEST(KolvexConfig, SettingsFilesThatGiveNothingUsableAreRefusedBeforeAnythingIsO
         const std::string ini = files.write("settings.ini", c.content);
         const std::string state = files.path("module.e30");
         const CliRun run =
-            runCli({"config", "write", ini, "--demo", "3.0/5.1", "--demo-state", state, "--trace"});
+            runCliEn({"config", "write", ini, "--demo", "3.0/5.1", "--demo-state", state, "--trace"});
         EXPECT_EQ(run.status, 64) << c.says;
         EXPECT_TRUE(contains(run.err, c.says)) << run.err;
         EXPECT_TRUE(contains(run.err, ini) || contains(run.err, "--set")) << run.err;
@@ -483,14 +506,14 @@ TEST(KolvexConfig, OldV30FirmwareWritesOnlyWhatItIsGivenInFull) {
     const std::string state = files.path("old.e30");
     // The module cannot be read: a partial write would fill in values nobody gave.
     const CliRun partial =
-        runCli({"config", "write", "--demo", "3.0/4.9", "--demo-state", state, "--set", "Neutral=0"});
+        runCliEn({"config", "write", "--demo", "3.0/4.9", "--demo-state", state, "--set", "Neutral=0"});
     EXPECT_EQ(partial.status, 64);
     EXPECT_TRUE(contains(partial.err, "missing: Program, Initialization, InitFlash, FailSafe, CornerSpeed, "
                                       "DelayWinkers, ConfTrans, Reverse"))
         << partial.err;
     // Keys this firmware does not store are refused, not dropped.
     const CliRun calibration =
-        runCli({"config", "write", "--demo", "3.0/4.9", "--demo-state", state, "--set", "CalStick=1"});
+        runCliEn({"config", "write", "--demo", "3.0/4.9", "--demo-state", state, "--set", "CalStick=1"});
     EXPECT_EQ(calibration.status, 64);
     EXPECT_TRUE(contains(calibration.err, "does not store CalStick")) << calibration.err;
     EXPECT_FALSE(fs::exists(state));
@@ -512,18 +535,19 @@ TEST(KolvexConfig, ModuleValuesWithoutAnItemPrintAFormThatIsRefusedByName) {
     module.eeprom()[1] = 0x09;  // Program: no such item
     module.eeprom()[28] = 0x14; // StickLeft1: beyond the bar's range
     const std::string state = files.write("odd.e40", module.dumpText());
-    const CliRun read = runCli({"config", "read", "--demo", "--demo-state", state});
+    const CliRun read = runCliEn({"config", "read", "--demo", "--demo-state", state});
     EXPECT_EQ(read.status, 0);
     EXPECT_TRUE(contains(read.out, "Program=-1\n")) << read.out;
     EXPECT_TRUE(contains(read.err, "holds 0x09 at address 1 for Program")) << read.err;
     EXPECT_TRUE(contains(read.err, "holds 0x14 at address 28 for StickLeft1")) << read.err;
 
     const std::string copy = files.write("copy.ini", read.out);
-    const CliRun back = runCli({"config", "write", copy, "--demo", "--demo-state", state});
+    const CliRun back = runCliEn({"config", "write", copy, "--demo", "--demo-state", state});
     EXPECT_EQ(back.status, 64);
     EXPECT_TRUE(contains(back.err, "value -1 of Program")) << back.err;
     // Left out, the module's byte is no item either: refused by its key.
-    const CliRun other = runCli({"config", "write", "--set", "Reverse1=1", "--demo", "--demo-state", state});
+    const CliRun other =
+        runCliEn({"config", "write", "--set", "Reverse1=1", "--demo", "--demo-state", state});
     EXPECT_EQ(other.status, 64);
     EXPECT_TRUE(contains(other.err, "(Program: the module holds no item")) << other.err;
 }
@@ -554,10 +578,10 @@ TEST(KolvexDemoState, FilesThatCannotHoldTheModuleAreRefused) {
         std::string says;
     };
     const std::vector<Case> cases{
-        {{"identify", "--demo-state", files.path("folder")}, "is a folder"},
-        {{"identify", "--demo-state", "/dev/zero"}, "is not a regular file"},
-        {{"identify", "--demo-state", files.path("none/module.e40")}, "its folder does not exist"},
-        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "read-only"},
+        {{"identify", "--demo-state", files.path("folder")}, "je složka"},
+        {{"identify", "--demo-state", "/dev/zero"}, "není obyčejný soubor"},
+        {{"identify", "--demo-state", files.path("none/module.e40")}, "jeho složka neexistuje"},
+        {{"config", "write", "--set", "Program=1", "--demo-state", readOnly}, "jen pro čtení"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.args);
@@ -575,16 +599,32 @@ TEST(KolvexDemoState, FilesThatCannotHoldTheModuleAreRefused) {
 
 TEST(KolvexQuestions, YesTerminalOrAStopWithItsOwnStatus) {
     struct Case {
+        Language language;
         bool yes;
         std::optional<std::string> terminalInput;
         bool answer;
         int status;
     };
+    const Language cs = Language::Czech, en = Language::English;
     const std::vector<Case> cases{
-        {true, std::nullopt, true, 0}, {false, "a\n", true, 0}, {false, "Ano\n", true, 0},
-        {false, "n\n", false, 0},      {false, "", false, 0},   {false, std::nullopt, false, 66},
+        {cs, true, std::nullopt, true, 0},
+        {cs, false, "a\n", true, 0},
+        {cs, false, "Ano\n", true, 0},
+        {cs, false, "yes\n", true, 0},
+        {cs, false, "n\n", false, 0},
+        {cs, false, "", false, 0},
+        {cs, false, std::nullopt, false, 66},
+        {en, true, std::nullopt, true, 0},
+        {en, false, "y\n", true, 0},
+        {en, false, "Yes\n", true, 0},
+        {en, false, "no\n", false, 0},
+        {en, false, "\n", false, 0},
+        // "a" is no English answer: asked again, and the end of the input is No.
+        {en, false, "a\n", false, 0},
+        {en, false, std::nullopt, false, 66},
     };
     for (const auto& c : cases) {
+        useLanguage(c.language);
         CliOptions options;
         options.driver = "demo";
         options.yes = c.yes;
@@ -593,13 +633,26 @@ TEST(KolvexQuestions, YesTerminalOrAStopWithItsOwnStatus) {
         std::istringstream input(c.terminalInput.value_or(""));
         VirtualClock clock;
         CliSession session(options, report, &clock, c.terminalInput ? &input : nullptr);
-        EXPECT_EQ(session.prompter().askYesNo(BoxKind::Warning, "Opravdu?"), c.answer);
-        EXPECT_EQ(session.finish(false, 0), c.status);
-        EXPECT_TRUE(contains(err.str(), "Varování: Opravdu?")) << err.str();
+        const std::string what = c.terminalInput.value_or("(no terminal)");
+        EXPECT_EQ(session.prompter().askYesNo(BoxKind::Warning, "Opravdu?"), c.answer) << what;
+        EXPECT_EQ(session.finish(false, 0), c.status) << what;
+        EXPECT_TRUE(contains(err.str(), c.language == cs ? "Varování: Opravdu?" : "Warning: Opravdu?"))
+            << err.str();
+        if (c.terminalInput) {
+            EXPECT_TRUE(contains(err.str(), c.language == cs ? "Ano / Ne [a/N]: " : "Yes / No [y/N]: "))
+                << err.str();
+        }
+        if (c.language == en && c.terminalInput == "a\n") {
+            EXPECT_TRUE(contains(err.str(), "Answer y (Yes) or n (No).")) << err.str();
+        }
+        if (c.yes) {
+            EXPECT_TRUE(contains(err.str(), c.language == cs ? "Ano (--yes)" : "Yes (--yes)")) << err.str();
+        }
         if (c.status == 66) {
             EXPECT_TRUE(contains(err.str(), "--yes")) << err.str();
         }
     }
+    useLanguage(Language::Czech);
 }
 
 // The serial driver pointed at a pseudo-terminal with a module behind it. The module's bytes are
@@ -608,7 +661,8 @@ TEST(KolvexPort, TheSerialDriverTakesAnyTty) {
     test::PtyModuleProcess module{{"--hw", "4.0", "--fw", "\x1b[2"}};
     ASSERT_FALSE(module.slave().empty()) << "kolvex-pty-module did not start";
     std::ostringstream out, err;
-    const int status = runKolvex({"identify", "--port", module.slave()}, out, err);
+    const int status =
+        test::runKolvexAsMain(test::inEnglish({"identify", "--port", module.slave()}), out, err, nullptr);
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(contains(out.str(), "hardware: 4.0\nfirmware: \\x1B[2\n")) << out.str();
     // The outcome stays; a note says what follows from the malformed version.
@@ -642,12 +696,17 @@ TEST(KolvexDemoFault, NamesInBothFormsImplyTheVirtualModule) {
         {{"identify", "--demo-fault", "silent", "--port", "/dev/ttyUSB0"}, 64, "--port names a tty"},
     };
     for (const auto& c : cases) {
-        const CliRun run = runCli(c.args);
+        // Our usage errors in English, the system's messages in Czech.
+        const CliRun run = c.status == 64 ? runCliEn(c.args) : runCli(c.args);
         EXPECT_EQ(run.status, c.status) << c.says;
         EXPECT_TRUE(contains(run.err, c.says)) << run.err.substr(0, 300);
         EXPECT_LT(run.err.size(), 1000u);
     }
-    const CliRun help = runCli({"--help"});
+    // In Czech the option's words and the fault's are Czech alike.
+    EXPECT_TRUE(
+        contains(runCli({"identify", "--demo-fault", "loud"}).err,
+                 "kolvex: --demo-fault: porucha \"loud\" neexistuje (poruchy vypíše kolvex --help)\n"));
+    const CliRun help = runCliEn({"--help"});
     for (const char* name :
          {"--demo-fault NAME", "silent", "late", "garbage", "badsum", "unplug@MS", "nakstorm", "noeot"})
         EXPECT_TRUE(contains(help.out, name)) << name;

@@ -2,7 +2,9 @@
 #include "cli/Cli.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualModule.h"
+#include "language/Language.h"
 #include "presets/PresetFile.h"
+#include "support/CliLanguageRun.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -31,8 +33,13 @@ struct CliRun {
 CliRun runCli(std::vector<std::string> args) {
     VirtualClock clock;
     std::ostringstream out, err;
-    const int status = runKolvex(args, out, err, &clock);
+    const int status = test::runKolvexAsMain(args, out, err, &clock);
     return {status, out.str(), err.str()};
+}
+
+// Our own texts are pinned in English, the system's messages in Czech.
+CliRun runCliEn(std::vector<std::string> args) {
+    return runCli(test::inEnglish(std::move(args)));
 }
 
 QJsonObject json(const std::string& text) {
@@ -128,11 +135,17 @@ TEST(KolvexPresets, ShowPrintsAFileWithoutAModule) {
     grid.applyEffect(3, rng); // "Maják"
     const std::string file = folder.path("a.r30");
     ASSERT_TRUE(savePresetFile(QString::fromStdString(file), grid));
-    const CliRun run = runCli({"presets", "show", file});
+    const CliRun run = runCliEn({"presets", "show", file});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("output 1:  X...X...X...X...X...\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("output 4:  ...X...X...X...X...X\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("TimeAxe=75"), std::string::npos);
+    EXPECT_NE(run.out.find("TimeAxe=75 ms per column\n"), std::string::npos);
+    // The rows keep their columns under the heading in Czech too.
+    const CliRun czech = runCli({"presets", "show", file});
+    EXPECT_NE(czech.out.find("           1   5    10   15   20\nvýstup 1:  X...X...X...X...X...\n"),
+              std::string::npos)
+        << czech.out;
+    EXPECT_NE(czech.out.find("TimeAxe=75 ms na sloupec\n"), std::string::npos) << czech.out;
     const CliRun asJson = runCli({"presets", "show", file, "--json"});
     EXPECT_EQ(json(asJson.out)["columnBytes"].toArray()[0].toInt(), 1);
     EXPECT_EQ(json(asJson.out)["hardware"].toString(), "3.0");
@@ -149,6 +162,7 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         std::vector<std::string> args;
         int status;
         std::string text;
+        bool system = false; // the text is one of the system's own, pinned in Czech
     };
     const std::vector<Case> cases{
         {{"presets", "write", "--demo", "--effect", "Nic"}, 64, "unknown effect"},
@@ -166,16 +180,16 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
          64,
          "at least 10 below"},
         {{"presets", "write", "--demo-state", state, "--set", "ChB161=1"}, 64, "does not exist on v4.0"},
-        {{"presets", "write", r30, "--demo-state", state}, 64, "Neplatná verze souboru \"a.r30\""},
-        {{"presets", "write", noise, "--demo-state", state}, 64, "Neplatná verze souboru"},
-        {{"presets", "write", folder.path("none.r40"), "--demo"}, 64, "nebyl nenalezen"},
+        {{"presets", "write", r30, "--demo-state", state}, 64, "Neplatná verze souboru \"a.r30\"", true},
+        {{"presets", "write", noise, "--demo-state", state}, 64, "Neplatná verze souboru", true},
+        {{"presets", "write", folder.path("none.r40"), "--demo"}, 64, "nebyl nenalezen", true},
         {{"presets", "write", "--demo=3.0/5.1", "--set", "PWM=1"}, 64, "only on v4.0"},
         {{"presets", "write", "--demo=5.0/1.2", "--effect", "Heli"}, 64, "the effects of v5.0 are:\n  "},
         {{"presets", "show"}, 64, "needs a preset file"},
         {{"presets", "read", "--demo", "--effect", "Heli"}, 64, "only for presets write"},
     };
     for (const Case& c : cases) {
-        const CliRun run = runCli(c.args);
+        const CliRun run = c.system ? runCli(c.args) : runCliEn(c.args);
         EXPECT_EQ(run.status, c.status) << c.args[2] << run.err;
         EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
     }
@@ -203,7 +217,7 @@ TEST(KolvexPresets, ReadOutAsksAboutTheFileItWillReallyWrite) {
 
     // A name of another generation is refused, not extended to p.r40.r50.
     const CliRun other =
-        runCli({"presets", "read", "--demo=5.0/1.2", "--yes", "--out", folder.path("p.r40")});
+        runCliEn({"presets", "read", "--demo=5.0/1.2", "--yes", "--out", folder.path("p.r40")});
     EXPECT_EQ(other.status, 64);
     EXPECT_NE(other.err.find("is a v4.0 preset file name, the module is v5.0"), std::string::npos)
         << other.err;
@@ -212,7 +226,7 @@ TEST(KolvexPresets, ReadOutAsksAboutTheFileItWillReallyWrite) {
 
     // A folder is refused before anything is sent.
     for (const std::string& out : {folder.path("."), folder.path("sub") + "/"}) {
-        const CliRun run = runCli({"presets", "read", "--demo", "--yes", "--trace", "--out", out});
+        const CliRun run = runCliEn({"presets", "read", "--demo", "--yes", "--trace", "--out", out});
         EXPECT_EQ(run.status, 64) << out;
         EXPECT_NE(run.err.find("is a folder"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find(" ms > "), std::string::npos) << run.err;
@@ -258,6 +272,7 @@ TEST(KolvexPresets, VerifyReadsBack) {
 #include "support/VirtualRig.h"
 
 TEST(WriteVerify, NamesEachAddressThatDiffers) {
+    useLanguage(Language::English);
     test::VirtualRig rig("4.0", "2.5");
     rig.module->eeprom()[50] = 0x0E;
     rig.module->eeprom()[68] = 20;
@@ -279,6 +294,7 @@ TEST(WriteVerify, NamesEachAddressThatDiffers) {
                            return std::uint8_t(4);
                        });
     EXPECT_EQ(differences, "the module confirmed the write, but reading it back failed with result code 21");
+    useLanguage(Language::Czech);
 }
 
 TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
@@ -295,7 +311,7 @@ TEST(KolvexConfigWrite, VerifyReadsBackWhatWasWritten) {
         args.insert(args.end(), {"--set", pair});
     // Refused once the module is known, before anything is written.
     args.push_back("--trace");
-    const CliRun old = runCli(args);
+    const CliRun old = runCliEn(args);
     EXPECT_EQ(old.status, 64);
     EXPECT_NE(old.err.find("--verify cannot be kept: RC Kolvex v3.0 with firmware 4.9 cannot be read back"),
               std::string::npos)
@@ -317,10 +333,20 @@ TEST(KolvexPresets, NamesAndKeysAsAUserTypesThem) {
     EXPECT_EQ(module.eeprom()[68], 50);
     EXPECT_EQ(module.eeprom()[48] & 1, 1);
 
-    // An unknown effect lists the module generation's effects only.
+    // An unknown effect lists the module generation's effects only, named in the run's language.
     const CliRun unknown = runCli({"presets", "write", "--demo=3.0/5.1", "--effect", "Blesk"});
     EXPECT_EQ(unknown.status, 64);
-    EXPECT_NE(unknown.err.find("the effects of v3.0 are:"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("neznámý efekt \"Blesk\"; efekty pro v3.0 jsou:"), std::string::npos)
+        << unknown.err;
+    EXPECT_NE(unknown.err.find("\n  Maják\n"), std::string::npos) << unknown.err;
+    const CliRun unknownEn = runCliEn({"presets", "write", "--demo=3.0/5.1", "--effect", "Blesk"});
+    EXPECT_NE(unknownEn.err.find("unknown effect \"Blesk\"; the effects of v3.0 are:"), std::string::npos)
+        << unknownEn.err;
+    EXPECT_NE(unknownEn.err.find("\n  Beacon\n"), std::string::npos) << unknownEn.err;
+    // An English run takes the English name, any run the Czech one.
+    EXPECT_EQ(runCliEn({"presets", "write", "--demo=3.0/5.1", "--effect", "Beacon"}).status, 0);
+    EXPECT_EQ(runCliEn({"presets", "write", "--demo=3.0/5.1", "--effect", "Maják"}).status, 0);
+    EXPECT_EQ(runCli({"presets", "write", "--demo=3.0/5.1", "--effect", "Maják"}).status, 0);
     PresetGrid v40(Generation::V40);
     for (const PresetEffect& effect : presetLayout(Generation::V40).effects) {
         const bool v30Too = std::any_of(presetLayout(Generation::V30).effects.begin(),
@@ -335,16 +361,16 @@ TEST(KolvexPresets, NamesAndKeysAsAUserTypesThem) {
     // A preset file of another generation says which one it holds; a folder is said to be one.
     const std::string r30 = folder.path("L.R30");
     ASSERT_TRUE(savePresetFile(QString::fromStdString(r30), PresetGrid(Generation::V30)));
-    const CliRun other = runCli({"presets", "write", r30, "--demo"});
+    const CliRun other = runCliEn({"presets", "write", r30, "--demo"});
     EXPECT_EQ(other.status, 64);
     EXPECT_NE(other.err.find("(the file holds v3.0 presets, the module is v4.0)"), std::string::npos)
         << other.err;
-    const CliRun shown = runCli({"presets", "show", folder.dir.path().toStdString()});
+    const CliRun shown = runCliEn({"presets", "show", folder.dir.path().toStdString()});
     EXPECT_EQ(shown.status, 64);
     EXPECT_NE(shown.err.find("is a folder"), std::string::npos) << shown.err;
 
     // --out recognises extensions without regard to case.
-    const CliRun upper = runCli({"presets", "read", "--demo=3.0/5.1", "--out", folder.path("L.R40")});
+    const CliRun upper = runCliEn({"presets", "read", "--demo=3.0/5.1", "--out", folder.path("L.R40")});
     EXPECT_EQ(upper.status, 64);
     EXPECT_NE(upper.err.find("is a v4.0 preset file name, the module is v3.0"), std::string::npos)
         << upper.err;
@@ -358,11 +384,20 @@ TEST(KolvexPresets, ARefusalSaysWhy) {
     std::vector<std::string> fast{"presets", "write", "--demo=5.0/1.2", "--json", "--set", "TimeAxe=50"};
     for (int k = 1; k <= 40; ++k)
         fast.push_back("--set=ChB" + std::to_string(k) + "=" + (k % 4 == 1 ? "1" : "0"));
-    std::istringstream no("n\n");
-    VirtualClock clock;
-    std::ostringstream out, err;
-    EXPECT_EQ(runKolvex(fast, out, err, &clock, &no), 64);
-    const QString message = json(out.str())["message"].toString();
-    EXPECT_TRUE(message.contains("answered Ne, nothing was written")) << message.toStdString();
-    EXPECT_TRUE(message.contains("Příliš vysoká rychlost přepínání Relé !!!")) << message.toStdString();
+    for (const bool english : {false, true}) {
+        std::istringstream no("n\n");
+        VirtualClock clock;
+        std::ostringstream out, err;
+        EXPECT_EQ(test::runKolvexAsMain(english ? test::inEnglish(fast) : fast, out, err, &clock, &no), 64);
+        const QString message = json(out.str())["message"].toString();
+        if (english) {
+            EXPECT_TRUE(message.startsWith("the question was answered No, nothing was written: "))
+                << message.toStdString();
+        } else {
+            EXPECT_TRUE(message.startsWith("na otázku padla odpověď Ne, nic nebylo zapsáno: "))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains("Příliš vysoká rychlost přepínání Relé !!!"))
+                << message.toStdString();
+        }
+    }
 }

@@ -5,9 +5,11 @@
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "image/ConfigurationOperations.h"
+#include "language/Language.h"
 #include "link/ConverterSearch.h"
 #include "link/ModuleOperation.h"
 #include "link/SerialDriver.h"
+#include "support/CliLanguageRun.h"
 #include "support/KolvexProcess.h"
 #include "support/PtyModuleProcess.h"
 #include "support/RecordingPrompter.h"
@@ -124,12 +126,12 @@ TEST(KolvexSerialPort, APortThatIsNoConverterIsNamedAndRefused) {
         {"/dev/null", exitUnavailable, "/dev/null není sériové zařízení."},
         {folder + "/ttyUSB9", exitUnavailable, "Zařízení " + folder + "/ttyUSB9 neexistuje."},
         // Five identification requests go out and nothing comes back, not even their echo.
-        {silent.slave(), 20, "note: nothing came back from " + silent.slave() + ", not even the echo"},
+        {silent.slave(), 20, "poznámka: z " + silent.slave() + " se nevrátilo nic, ani ozvěna odeslaného"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
         const auto start = std::chrono::steady_clock::now();
-        const int status = runKolvex({"config", "read", "--port", c.port}, out, err);
+        const int status = test::runKolvexAsMain({"config", "read", "--port", c.port}, out, err, nullptr);
         EXPECT_EQ(status, c.status) << c.port;
         EXPECT_TRUE(contains(err.str(), c.says)) << c.port << ": " << err.str();
         EXPECT_EQ(out.str(), "") << c.port;
@@ -160,6 +162,7 @@ TEST(KolvexSerialPort, APortThatGoesAwayAfterTheSearchIsNamed) {
     const std::string link = dir.path().toStdString() + "/ttyKX";
     fs::create_symlink(module.slave(), link);
 
+    useLanguage(Language::Czech);
     const CliParse parse = parseCliOptions({"identify", "--port", link});
     ASSERT_EQ(parse.error, "");
     std::ostringstream out, err;
@@ -173,7 +176,7 @@ TEST(KolvexSerialPort, APortThatGoesAwayAfterTheSearchIsNamed) {
     EXPECT_FALSE(outcome.opened);
     EXPECT_EQ(outcome.resultCode, 24);
     EXPECT_EQ(session.finish(false, cliExitStatus(outcome.resultCode)), 24);
-    EXPECT_TRUE(contains(err.str(), "note: Zařízení " + link + " neexistuje.")) << err.str();
+    EXPECT_TRUE(contains(err.str(), "poznámka: Zařízení " + link + " neexistuje.")) << err.str();
 }
 
 // A real unplug as the module tool does it: the open tty fails at once, then its node is gone.

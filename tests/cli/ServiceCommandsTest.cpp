@@ -5,6 +5,7 @@
 #include "emulator/VirtualModule.h"
 #include "service/EepromDumpFile.h"
 #include "service/FirmwareImage.h"
+#include "support/CliLanguageRun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,8 +40,15 @@ CliRun runCli(std::vector<std::string> args, Clock* clock = nullptr, std::istrea
               bool errorIsTerminal = false) {
     VirtualClock virtualClock;
     std::ostringstream out, err;
-    const int status = runKolvex(args, out, err, clock ? clock : &virtualClock, terminal, errorIsTerminal);
+    const int status =
+        test::runKolvexAsMain(args, out, err, clock ? clock : &virtualClock, terminal, errorIsTerminal);
     return {status, out.str(), err.str()};
+}
+
+// Our own texts are pinned in English, the system's messages in Czech.
+CliRun runCliEn(std::vector<std::string> args, Clock* clock = nullptr, std::istream* terminal = nullptr,
+                bool errorIsTerminal = false) {
+    return runCli(test::inEnglish(std::move(args)), clock, terminal, errorIsTerminal);
 }
 
 std::string slurp(const std::string& path) {
@@ -123,7 +131,7 @@ TEST(KolvexEeprom, OutIsCompletedAskedAboutAndRefusedAsThePresetsReadOut) {
     EXPECT_EQ(unanswered.status, 66);
     EXPECT_TRUE(unanswered.has("\"" + kept + "\" již existuje")) << unanswered.err;
     std::istringstream no("\n");
-    const CliRun declined = runCli({"eeprom", "read", "--demo", "--out", files.path("k")}, nullptr, &no);
+    const CliRun declined = runCliEn({"eeprom", "read", "--demo", "--out", files.path("k")}, nullptr, &no);
     EXPECT_EQ(declined.status, 64);
     EXPECT_TRUE(declined.has("was left as it is; nothing was saved")) << declined.err;
     EXPECT_EQ(slurp(kept), "kept");
@@ -148,7 +156,7 @@ TEST(KolvexEeprom, OutIsCompletedAskedAboutAndRefusedAsThePresetsReadOut) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.push_back("--trace");
-        const CliRun run = runCli(args);
+        const CliRun run = runCliEn(args);
         EXPECT_EQ(run.status, 64) << c.says;
         EXPECT_TRUE(run.has(c.says)) << run.err;
         EXPECT_EQ(run.sent("READ"), c.sent) << c.says;
@@ -178,7 +186,7 @@ TEST(KolvexEeprom, ADamagedMarkerIsThePagesRepairQuestion) {
         runCli({"eeprom", "read", "--demo-state", state, "--out", files.path("n"), "--json"}, nullptr, &no);
     EXPECT_EQ(declined.status, 64);
     EXPECT_EQ(declined.json()["marker"].toString(), "damaged") << declined.out;
-    EXPECT_TRUE(declined.json()["message"].toString().contains("nothing was saved"));
+    EXPECT_TRUE(declined.json()["message"].toString().contains("nic nebylo uloženo")) << declined.out;
     EXPECT_FALSE(fs::exists(files.path("n.e40")));
 
     const CliRun repaired =
@@ -200,15 +208,16 @@ TEST(KolvexEeprom, FilesThePageRefusesAreRefusedBeforeAnythingIsSent) {
     struct Case {
         std::string file;
         std::string says;
+        bool ours = false; // our own text, pinned in English; the others are the page's, in Czech
     };
     const std::vector<Case> cases{
-        {files.write("dump.bin", good), "an EEPROM dump's name ends in .e30, .e40 or .e50"},
+        {files.write("dump.bin", good), "an EEPROM dump's name ends in .e30, .e40 or .e50", true},
         {files.write("empty.e40", ""), "\" neobsahuje žádná data !!!"},
         {files.write("one.e40", good.substr(0, 1)), "\" neobsahuje žádná data !!!"},
         {files.write("two.e40", good.substr(0, 2)), "\" neobsahuje žádná data !!!"},
         {files.write("short.e40", good.substr(0, 767)), "\" má 767 bajtů"},
         {huge, "\" má 10485760 bajtů"},
-        {files.path("folder.e40"), "is a folder"},
+        {files.path("folder.e40"), "is a folder", true},
         {files.path("fifo.e40"), "\" neobsahuje žádná data !!!"},
         {files.path("zero.e40"), "\" neobsahuje žádná data !!!"},
         {files.path("none.e40"), "\" neobsahuje žádná data !!!"},
@@ -217,7 +226,8 @@ TEST(KolvexEeprom, FilesThePageRefusesAreRefusedBeforeAnythingIsSent) {
     };
     const std::string state = files.path("m.e40");
     for (const Case& c : cases) {
-        const CliRun run = runCli({"eeprom", "write", c.file, "--demo-state", state, "--trace"});
+        const std::vector<std::string> args{"eeprom", "write", c.file, "--demo-state", state, "--trace"};
+        const CliRun run = c.ours ? runCliEn(args) : runCli(args);
         EXPECT_EQ(run.status, 64) << c.file;
         EXPECT_TRUE(run.has(c.says)) << run.err;
         EXPECT_FALSE(run.sent(":")) << c.file;
@@ -241,6 +251,7 @@ TEST(KolvexEeprom, WriteOutcomesOnTheModule) {
         int status;
         std::string says;
         bool written;
+        bool ours = false; // our own text, pinned in English; the others are the system's, in Czech
     };
     const std::vector<Case> cases{
         {{"eeprom", "write", v30, "--demo=3.0/5.1"}, 0, "úspěšně zapsána", true},
@@ -249,12 +260,13 @@ TEST(KolvexEeprom, WriteOutcomesOnTheModule) {
         {{"eeprom", "write", v30, "--demo"}, 30, "ERROR#30", false},
         {{"eeprom", "write", v40, "--demo=5.0/1.2"}, 30, "Prosím, připojte HW verzi v4.0", false},
         // --verify where nothing can be read back: refused before the write.
-        {{"eeprom", "write", v30, "--demo=3.0/4.9", "--verify"}, 64, "cannot be read back", false},
+        {{"eeprom", "write", v30, "--demo=3.0/4.9", "--verify"}, 64, "cannot be read back", false, true},
         {{"eeprom", "write", v30, "--demo=3.0/4.9"}, 0, "úspěšně zapsána", true},
         // The read-back fails: the write was confirmed, its code stays with it.
         {{"eeprom", "write", v40, "--demo-fault", "badsum", "--verify"},
          65,
          "reading it back failed with result code 21",
+         true,
          true},
         {{"eeprom", "write", v40, "--demo-fault", "version-error"}, 30, "ERROR#30", true},
         {{"eeprom", "write", v40, "--demo-fault", "crc-error"}, 21, "ERROR#21", true},
@@ -267,7 +279,7 @@ TEST(KolvexEeprom, WriteOutcomesOnTheModule) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--trace", "--json"});
-        const CliRun run = runCli(args);
+        const CliRun run = c.ours ? runCliEn(args) : runCli(args);
         EXPECT_EQ(run.status, c.status) << c.says << run.err;
         EXPECT_TRUE(run.has(c.says)) << run.err;
         EXPECT_EQ(run.sent("0"), c.written) << c.says << run.err; // a write frame starts "03", "04", "05"
@@ -284,13 +296,15 @@ TEST(KolvexFirmware, InfoShowsWhatTheTabShowsOrItsMessage) {
     EXPECT_EQ(info.json()["version"].toString(), "2.7");
     EXPECT_EQ(info.json()["size"].toInt(), 300);
     EXPECT_EQ(info.json()["blocks"].toInt(), 3);
-    const CliRun text = runCli({"firmware", "info", files.path("f.bin")});
+    const CliRun text = runCliEn({"firmware", "info", files.path("f.bin")});
     EXPECT_EQ(text.out, "version: 2.7\nsize: 300 bytes\nblocks: 3\n");
+    EXPECT_EQ(runCli({"firmware", "info", files.path("f.bin")}).out,
+              "verze: 2.7\nvelikost: 300 bajtů\nbloky: 3\n");
 
     // Exactly one block; the signature at the very end takes its version from the padding.
     EXPECT_EQ(runCli({"firmware", "info", files.write("b.bin", firmware(128)), "--json"}).json()["blocks"],
               1);
-    const CliRun end = runCli({"firmware", "info", files.write("e.bin", firmware(100, "", 93))});
+    const CliRun end = runCliEn({"firmware", "info", files.write("e.bin", firmware(100, "", 93))});
     EXPECT_EQ(end.status, 0) << end.err;
     EXPECT_TRUE(end.out.find("version: \\x1A\\x1A\\x1A\n") == 0) << end.out;
 
@@ -302,13 +316,13 @@ TEST(KolvexFirmware, InfoShowsWhatTheTabShowsOrItsMessage) {
         std::string why;
     };
     const std::vector<Case> cases{
-        {files.write("empty.bin", ""), "is empty"},
-        {files.write("one.bin", "H"), "holds no HW4.0FW signature"},
-        {files.write("none.bin", std::string(500, 'H')), "holds no HW4.0FW signature"},
-        {large, "has 1048578 bytes, more than the module's image buffer of 1048577"},
-        {files.path("fifo.bin"), "is not a regular file"},
-        {files.dir.path().toStdString(), "is a folder"},
-        {files.path("missing.bin"), "does not exist"},
+        {files.write("empty.bin", ""), "je prázdný"},
+        {files.write("one.bin", "H"), "neobsahuje podpis HW4.0FW"},
+        {files.write("none.bin", std::string(500, 'H')), "neobsahuje podpis HW4.0FW"},
+        {large, "má 1048578 bajtů, víc než pojme paměť modulu pro obraz (1048577)"},
+        {files.path("fifo.bin"), "není obyčejný soubor"},
+        {files.dir.path().toStdString(), "je složka"},
+        {files.path("missing.bin"), "neexistuje"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli({"firmware", "info", c.file});
@@ -332,17 +346,17 @@ TEST(KolvexFirmware, UploadAsksThenSendsTheBlocks) {
     EXPECT_TRUE(unanswered.has("POZOR!!! Při neúspěšném přehrání firmware"));
     EXPECT_FALSE(unanswered.sent(":"));
     std::istringstream no("\n");
-    const CliRun declined = runCli({"firmware", "upload", file, "--demo", "--trace"}, nullptr, &no);
+    const CliRun declined = runCliEn({"firmware", "upload", file, "--demo", "--trace"}, nullptr, &no);
     EXPECT_EQ(declined.status, 64);
-    EXPECT_TRUE(declined.has("answered Ne; nothing was sent")) << declined.err;
+    EXPECT_TRUE(declined.has("the warning was answered No; nothing was sent")) << declined.err;
     EXPECT_FALSE(declined.sent(":"));
 
     const CliRun uploaded = runCli({"firmware", "upload", file, "--yes", "--demo-state", state, "--trace"});
     ASSERT_EQ(uploaded.status, 0) << uploaded.err;
     EXPECT_TRUE(uploaded.has("Firmware v RC Kolvex v4.0 byl úspěšně přehrán !"));
     // A plain line every 10 % without a terminal; every block on the trace.
-    EXPECT_TRUE(uploaded.has("firmware upload: 18 %, 128 of 700 bytes, block 1 of 6\n")) << uploaded.err;
-    EXPECT_TRUE(uploaded.has("firmware upload: 100 %, 700 of 700 bytes, block 6 of 6\n"));
+    EXPECT_TRUE(uploaded.has("nahrávání firmware: 18 %, 128 z 700 bajtů, blok 1 z 6\n")) << uploaded.err;
+    EXPECT_TRUE(uploaded.has("nahrávání firmware: 100 %, 700 z 700 bajtů, blok 6 z 6\n"));
     EXPECT_TRUE(uploaded.sent("\\x01\\x01\\xFE33"));
     EXPECT_TRUE(uploaded.sent("\\x01\\x06\\xF9"));
     EXPECT_FALSE(uploaded.sent("END")); // the module restarts into its new firmware
@@ -357,12 +371,17 @@ TEST(KolvexFirmware, UploadAsksThenSendsTheBlocks) {
     EXPECT_EQ(json.json()["blocksSent"].toInt(), 6);
     EXPECT_EQ(json.json()["retries"].toInt(), 0);
     EXPECT_EQ(json.json()["resultCode"].toInt(), 7);
-    EXPECT_EQ(json.err.find("firmware upload:"), std::string::npos) << json.err;
+    EXPECT_EQ(json.err.find("nahrávání firmware:"), std::string::npos) << json.err;
 
     // On a terminal: one line redrawn, ending with the whole image.
-    const CliRun bar = runCli({"firmware", "upload", file, "--yes", "--demo"}, nullptr, nullptr, true);
+    const CliRun bar = runCliEn({"firmware", "upload", file, "--yes", "--demo"}, nullptr, nullptr, true);
     EXPECT_TRUE(bar.has("\r[########################] 700/700 b  100 %  block 6/6  0:00 left\n")) << bar.err;
     EXPECT_TRUE(bar.has("\r[####--------------------] 128/700 b  18 %  block 1/6  ")) << bar.err;
+    const CliRun plainEn = runCliEn({"firmware", "upload", file, "--yes", "--demo"});
+    EXPECT_TRUE(plainEn.has("firmware upload: 18 %, 128 of 700 bytes, block 1 of 6\n")) << plainEn.err;
+    const CliRun barCs = runCli({"firmware", "upload", file, "--yes", "--demo"}, nullptr, nullptr, true);
+    EXPECT_TRUE(barCs.has("\r[########################] 700/700 b  100 %  blok 6/6  zbývá 0:00\n"))
+        << barCs.err;
 }
 
 TEST(KolvexFirmware, FaultsOfTheModuleGiveTheirCodes) {
@@ -427,7 +446,7 @@ TEST(KolvexFirmware, CtrlCBreaksTheUploadOffBetweenBlocks) {
     Files files;
     const std::string file = files.write("f.bin", firmware(2000));
     InterruptingClock clock(3000); // in the third or fourth block
-    const CliRun run = runCli({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
+    const CliRun run = runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
     EXPECT_EQ(run.status, 130) << run.err;
     EXPECT_TRUE(run.sent("\\x18\\x18")) << run.err;
     EXPECT_TRUE(run.json()["resultCode"].isNull()) << run.out;

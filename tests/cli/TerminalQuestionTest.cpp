@@ -20,9 +20,10 @@ struct TerminalRun {
     std::string screen; // everything the terminal showed
 };
 
-// Runs kolvex with its standard input, output and error on a pseudo-terminal; each answer is typed
-// (with Enter) once the screen shows a further question's choices.
-TerminalRun onTerminal(std::vector<std::string> args, std::vector<std::string> answers) {
+// Runs kolvex with its standard input, output and error on a pseudo-terminal, in the language given
+// by KOLVEX_LANG; each answer is typed (with Enter) once the screen shows a further question's choices.
+TerminalRun onTerminal(std::vector<std::string> args, std::vector<std::string> answers,
+                       const std::string& language = "cs") {
     const std::string program = std::string(KOLVEX_BINARY_DIR) + "/src/kolvex";
     TerminalRun run;
     int master = -1;
@@ -33,10 +34,11 @@ TerminalRun onTerminal(std::vector<std::string> args, std::vector<std::string> a
         for (std::string& argument : args)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        ::setenv("KOLVEX_LANG", language.c_str(), 1);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
-    const std::string choices = "[a/N]: ";
+    const std::string choices = language == "en" ? "[y/N]: " : "[a/N]: ";
     std::size_t asked = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -81,9 +83,10 @@ TEST(KolvexTerminal, AQuestionIsAnsweredByTyping) {
         EXPECT_EQ(run.status, 64) << run.screen;
         EXPECT_NE(run.screen.find("Opravdu pokračovat?"), std::string::npos) << run.screen;
         EXPECT_NE(run.screen.find("Ano / Ne [a/N]: "), std::string::npos) << run.screen;
-        EXPECT_NE(run.screen.find("answered Ne; nothing was sent"), std::string::npos) << run.screen;
+        EXPECT_NE(run.screen.find("na varování padla odpověď Ne; nic nebylo odesláno"), std::string::npos)
+            << run.screen;
         EXPECT_EQ(run.screen.find(" > :"), std::string::npos) << run.screen; // nothing was opened
-        EXPECT_EQ(run.screen.find("run the command on a terminal"), std::string::npos) << run.screen;
+        EXPECT_EQ(run.screen.find("spusťte příkaz na terminálu"), std::string::npos) << run.screen;
         if (answers.size() > 1) {
             EXPECT_NE(run.screen.find("Odpovězte a (Ano) nebo n (Ne)."), std::string::npos) << run.screen;
         }
@@ -95,6 +98,27 @@ TEST(KolvexTerminal, AQuestionIsAnsweredByTyping) {
     const TerminalRun yes = onTerminal({"eeprom", "read", "--demo", "--out", kept}, {"a"});
     EXPECT_EQ(yes.status, 0) << yes.screen;
     EXPECT_NE(yes.screen.find("již existuje"), std::string::npos) << yes.screen;
+    std::ifstream in(kept, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<long>(in.tellg()), 768L);
+}
+
+TEST(KolvexTerminal, AnEnglishQuestionTakesYesAndNoInEnglish) {
+    QTemporaryDir dir;
+    const std::string file = firmwareFile(dir);
+    // "a" is Czech's Yes: asked again, then No.
+    const TerminalRun run = onTerminal({"firmware", "upload", file, "--demo", "--trace"}, {"a", "n"}, "en");
+    EXPECT_EQ(run.status, 64) << run.screen;
+    EXPECT_NE(run.screen.find("Warning: "), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find("Yes / No [y/N]: "), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find("Answer y (Yes) or n (No)."), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find("the warning was answered No; nothing was sent"), std::string::npos)
+        << run.screen;
+    EXPECT_EQ(run.screen.find(" > :"), std::string::npos) << run.screen;
+
+    const std::string kept = dir.filePath("k.e40").toStdString();
+    std::ofstream(kept) << "kept";
+    const TerminalRun yes = onTerminal({"eeprom", "read", "--demo", "--out", kept}, {"y"}, "en");
+    EXPECT_EQ(yes.status, 0) << yes.screen;
     std::ifstream in(kept, std::ios::binary | std::ios::ate);
     EXPECT_EQ(static_cast<long>(in.tellg()), 768L);
 }

@@ -1,6 +1,7 @@
 // kolvex-pty-module's options: its faults are the virtual module's, by the same table.
 
 #include "emulator/FaultNames.h"
+#include "language/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,23 @@ ToolRun runTool(const std::string& arguments) {
     return run;
 }
 
+// The tool speaks English: what it shares with the programs is compared in English.
+struct InEnglish {
+    InEnglish() { kolvex::useLanguage(kolvex::Language::English); }
+    ~InEnglish() { kolvex::useLanguage(kolvex::Language::Czech); }
+};
+
 } // namespace
 
 TEST(PtyModule, ListsTheFaultsOfTheVirtualModule) {
+    const InEnglish english;
     const ToolRun help = runTool("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find(kolvex::faultNamesHelp()), std::string::npos) << help.output;
 }
 
 TEST(PtyModule, RefusesWhatTheVirtualModuleRefuses) {
+    const InEnglish english;
     for (const std::string name : {"loud", "unplug", "unplug@soon", "silent=1", "answer-delay=x"}) {
         kolvex::ModuleFaults faults;
         const std::string error = kolvex::applyFaultName(faults, name);

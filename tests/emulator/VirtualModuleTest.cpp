@@ -3,6 +3,7 @@
 #include "emulator/FaultNames.h"
 #include "link/Protocol.h"
 
+#include "support/InLanguage.h"
 #include "support/VirtualRig.h"
 
 #include <QDir>
@@ -233,11 +234,11 @@ TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
         std::string says;
     };
     const std::vector<Case> cases{
-        {path("folder"), "is a folder"},
-        {path("fifo"), "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
-        {path("big"), "larger than 768 bytes"},
-        {path("missing/state.e40"), "its folder does not exist"},
+        {path("folder"), "je složka"},
+        {path("fifo"), "není obyčejný soubor"},
+        {"/dev/zero", "není obyčejný soubor"},
+        {path("big"), "víc než 768 bajtů"},
+        {path("missing/state.e40"), "jeho složka neexistuje"},
     };
     VirtualClock clock;
     for (const auto& c : cases) {
@@ -275,7 +276,7 @@ TEST(DemoWorld, AStateIsSavedOnlyWhenItChangedAndKeepsItsLinkAndMode) {
         reader.module().eeprom()[5] = 0x42;
         const FileResult saved = reader.saveState();
         EXPECT_FALSE(saved);
-        EXPECT_NE(saved.error.find("read-only"), std::string::npos) << saved.error;
+        EXPECT_NE(saved.error.find("jen pro čtení"), std::string::npos) << saved.error;
     }
     std::filesystem::permissions(target,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -318,7 +319,25 @@ TEST(FaultNames, EveryNameReachesItsSwitchAndBadOnesAreRefused) {
     // Each fault once: a second name is shown beside the first.
     EXPECT_NE(faultNamesHelp().find("eot-unanswered)"), std::string::npos);
     EXPECT_EQ(faultNamesHelp().find("  eot-unanswered "), std::string::npos);
-    EXPECT_EQ(faultNamesHelp().find("every block is NAKed"), faultNamesHelp().rfind("every block is NAKed"));
+    const std::string storm = "každý blok dostane NAK";
+    ASSERT_NE(faultNamesHelp().find(storm), std::string::npos);
+    EXPECT_EQ(faultNamesHelp().find(storm), faultNamesHelp().rfind(storm));
+}
+
+// The list is laid out by characters, not bytes, so that the Czech meanings keep their column.
+TEST(FaultNames, TheCzechListKeepsItsColumnsAndWidth) {
+    const test::InLanguage czech(Language::Czech);
+    const QString help = QString::fromStdString(faultNamesHelp());
+    EXPECT_TRUE(help.contains(
+        QStringLiteral("    nakstorm                přehrání firmware: každý blok dostane NAK (také "
+                       "nak-storm)\n")))
+        << help.toStdString();
+    for (const QString& line : help.split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_LE(line.size(), 100) << line.toStdString();
+        // A meaning, or its continuation, starts at the same column.
+        EXPECT_NE(line.mid(28, 1), QStringLiteral(" ")) << line.toStdString();
+        EXPECT_EQ(line.mid(27, 1), QStringLiteral(" ")) << line.toStdString();
+    }
 }
 
 TEST(FaultNames, TheNamesOutsideToolsUse) {

@@ -100,7 +100,9 @@ class ManPage : public testing::TestWithParam<const char*> {};
 TEST_P(ManPage, EveryListOfTheHelpRendersAsAList) {
     const QString name = QString::fromLatin1(GetParam());
     const QString program = QStringLiteral(KOLVEX_BINARY_DIR "/src/") + name;
-    const ProcessRun help = run(program, {QStringLiteral("--help")});
+    // The pages are written from the English help.
+    const ProcessRun help =
+        run(program, {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--help")});
     ASSERT_EQ(help.status, 0) << help.err.toStdString();
 
     QTemporaryDir dir;

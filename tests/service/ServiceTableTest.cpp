@@ -238,11 +238,11 @@ TEST(EepromDumpFile, AFailedSaveKeepsThePreviousFile) {
     const std::string inFolder = dir.filePath("sub").toStdString();
     // The message names the file and the reason on its second line.
     EXPECT_EQ(saveEepromDump(inFolder, filled("22")),
-              "Soubor se nepodařilo uložit !!!\r" + inFolder + ": is a folder, not a file");
+              "Soubor se nepodařilo uložit !!!\r" + inFolder + ": je složka, ne soubor");
     EXPECT_TRUE(std::filesystem::is_directory(inFolder));
     EXPECT_EQ(saveEepromDump(dir.filePath("missing/modul.e40").toStdString(), filled("22")),
               "Soubor se nepodařilo uložit !!!\r" + dir.filePath("missing/modul.e40").toStdString() +
-                  ": its folder does not exist");
+                  ": jeho složka neexistuje");
 
     if (getuid() != 0) {
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

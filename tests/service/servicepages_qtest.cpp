@@ -292,7 +292,7 @@ void ServicePagesTest::dumpFilesOpenAndSave() {
     v40.page->btnSaveEEPFileClick();
     QCOMPARE(v40.boxTexts().back(), "Soubor se nepodařilo uložit !!!\r" +
                                         dir.filePath("missing/modul.e40").toStdString() +
-                                        ": its folder does not exist");
+                                        ": jeho složka neexistuje");
 }
 
 void ServicePagesTest::dumpFilesOfWrongSizeChangeNothing() {

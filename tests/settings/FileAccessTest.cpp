@@ -41,9 +41,9 @@ TEST(BoundedRead, RefusesWhatIsNoFileOrTooLargeBeforeReadingIt) {
     };
     // A FIFO would block a reader for ever and /dev/zero never ends: neither is opened.
     const std::vector<Case> cases{
-        {folder.q("big"), "larger than 1000 bytes"}, {folder.q("folder"), "is a folder"},
-        {folder.q("fifo"), "is not a regular file"}, {QStringLiteral("/dev/zero"), "is not a regular file"},
-        {folder.q("missing"), "does not exist"},
+        {folder.q("big"), "má víc než 1000 bajtů"}, {folder.q("folder"), "je složka"},
+        {folder.q("fifo"), "není obyčejný soubor"}, {QStringLiteral("/dev/zero"), "není obyčejný soubor"},
+        {folder.q("missing"), "soubor neexistuje"},
     };
     for (const auto& c : cases) {
         QByteArray content("left over");
@@ -85,11 +85,11 @@ TEST(ReplaceFile, RefusesWhatCannotBeReplacedAndChangesNothing) {
     };
     // Read-only is the file's own mode: refused also where the user (root, say) could write it anyway.
     const std::vector<Case> cases{
-        {folder.q("readonly"), "read-only"},
-        {folder.q("folder"), "is a folder"},
-        {folder.q("fifo"), "is not a regular file"},
-        {QStringLiteral("/dev/null"), "is not a regular file"},
-        {QString::fromStdString((folder.path("missing") / "state.e40").string()), "folder does not exist"},
+        {folder.q("readonly"), "jen pro čtení"},
+        {folder.q("folder"), "je složka"},
+        {folder.q("fifo"), "není obyčejný soubor"},
+        {QStringLiteral("/dev/null"), "není obyčejný soubor"},
+        {QString::fromStdString((folder.path("missing") / "state.e40").string()), "složka neexistuje"},
     };
     for (const auto& c : cases) {
         const FileResult written = replaceFile(c.path, "new");

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -14,11 +15,16 @@
 
 namespace kolvex::test {
 
+// A variable of the child's environment: set to the value, or unset without one.
+using EnvironmentChange = std::pair<std::string, std::optional<std::string>>;
+
 // The built kolvex program in a child process, its standard output and error collected as they come.
-// With a user id the child drops root's rights first (as a user without rights to the tty).
+// With a user id the child drops root's rights first (as a user without rights to the tty). The child
+// speaks Czech, whatever language the machine names, unless environment says otherwise.
 class KolvexProcess {
 public:
-    explicit KolvexProcess(std::vector<std::string> arguments, std::optional<uid_t> user = std::nullopt) {
+    explicit KolvexProcess(std::vector<std::string> arguments, std::optional<uid_t> user = std::nullopt,
+                           std::vector<EnvironmentChange> environment = {{"KOLVEX_LANG", "cs"}}) {
         const std::string program = std::string(KOLVEX_BINARY_DIR) + "/src/kolvex";
         int out[2], err[2];
         if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
@@ -35,6 +41,12 @@ public:
             ::dup2(null, STDIN_FILENO);
             if (user && (::setgroups(0, nullptr) != 0 || ::setgid(*user) != 0 || ::setuid(*user) != 0))
                 ::_exit(cannotDropRights);
+            for (const auto& [name, value] : environment) {
+                if (value)
+                    ::setenv(name.c_str(), value->c_str(), 1);
+                else
+                    ::unsetenv(name.c_str());
+            }
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pagekit/ui/OperationHost.h"
 #include "link/ResultMessages.h"
+#include "pagekit/ui/OperationHost.h"
 #include "support/VirtualRig.h"
 
 #include <cstdint>

@@ -161,11 +161,11 @@ void TAnimatedMessageDialog::layOut(const QString& text, BoxKind kind, int butto
     };
     QPushButton* focused = nullptr;
     if (!twoButtons_) {
-        focused = makeButton("OK", QStringLiteral("OK"), width / 2 - buttonWidth / 2, resultOk);
+        focused = makeButton("OK", tr("OK"), width / 2 - buttonWidth / 2, resultOk);
     } else {
         const int yesLeft = width / 2 - buttonWidth - 8;
-        makeButton("Yes", QStringLiteral("Ano"), yesLeft, resultYes);
-        focused = makeButton("No", QStringLiteral("Ne"), yesLeft + buttonWidth + 10, resultNo);
+        makeButton("Yes", tr("Ano"), yesLeft, resultYes);
+        focused = makeButton("No", tr("Ne"), yesLeft + buttonWidth + 10, resultNo);
     }
     focused->setDefault(true);
     focused->setFocus();

@@ -1,5 +1,7 @@
 #include "app/ui/ConverterBox.h"
 
+#include "language/Language.h"
+
 #include "pagekit/ui/PageWidgets.h"
 
 #include <QApplication>
@@ -27,17 +29,17 @@ struct LabelEntry {
 };
 
 constexpr std::array<LabelEntry, 6> converterLabels{{
-    {ConverterLabel::Name, "ftName", "Název:"},
-    {ConverterLabel::Serial, "ftSN", "Sériové číslo:"},
-    {ConverterLabel::Firmware, "ftFW", "Verze firmware:"},
-    {ConverterLabel::Type, "ftType", "Typ:"},
-    {ConverterLabel::Driver, "ftDrv", "Verze ovladače:"},
-    {ConverterLabel::Library, "ftLbr", "Verze knihovny:"},
+    {ConverterLabel::Name, "ftName", QT_TRANSLATE_NOOP("ConverterBox", "Název:")},
+    {ConverterLabel::Serial, "ftSN", QT_TRANSLATE_NOOP("ConverterBox", "Sériové číslo:")},
+    {ConverterLabel::Firmware, "ftFW", QT_TRANSLATE_NOOP("ConverterBox", "Verze firmware:")},
+    {ConverterLabel::Type, "ftType", QT_TRANSLATE_NOOP("ConverterBox", "Typ:")},
+    {ConverterLabel::Driver, "ftDrv", QT_TRANSLATE_NOOP("ConverterBox", "Verze ovladače:")},
+    {ConverterLabel::Library, "ftLbr", QT_TRANSLATE_NOOP("ConverterBox", "Verze knihovny:")},
 }};
 
 constexpr std::array<LabelEntry, 2> moduleLabels{{
-    {ConverterLabel::ModuleHw, "lblRCsHWVersion", "Verze HW:"},
-    {ConverterLabel::ModuleFw, "lblRCsFWVersion", "Verze FW:"},
+    {ConverterLabel::ModuleHw, "lblRCsHWVersion", QT_TRANSLATE_NOOP("ConverterBox", "Verze HW:")},
+    {ConverterLabel::ModuleFw, "lblRCsFWVersion", QT_TRANSLATE_NOOP("ConverterBox", "Verze FW:")},
 }};
 
 const LabelEntry& entryOf(ConverterLabel label) {
@@ -78,7 +80,7 @@ QGroupBox* makeBox(QWidget* parent, const QString& title, Generation generation,
     for (auto it = begin; it != end; ++it) {
         auto* value = new QLabel(emptyText, box);
         value->setObjectName(converterLabelName(it->label, generation));
-        form->addRow(QString::fromUtf8(it->caption), value);
+        form->addRow(translate("ConverterBox", it->caption), value);
     }
     return box;
 }
@@ -95,20 +97,20 @@ QWidget* createConverterBox(Generation generation, QWidget* parent) {
     column->setObjectName(suffixed("pnlConverter", generation));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeBox(column, QStringLiteral("Převodník KX_USBLNK: "), generation,
+    layout->addWidget(makeBox(column, translate("ConverterBox", "Převodník KX_USBLNK: "), generation,
                               converterLabels.begin(), converterLabels.end()));
 
-    auto* module = new QGroupBox(QStringLiteral("RC Kolvex: "), column);
+    auto* module = new QGroupBox(translate("ConverterBox", "RC Kolvex: "), column);
     auto* form = new QFormLayout(module);
     for (const LabelEntry& entry : moduleLabels) {
         auto* value = new QLabel(emptyText, module);
         value->setObjectName(converterLabelName(entry.label, generation));
-        form->addRow(QString::fromUtf8(entry.caption), value);
+        form->addRow(translate("ConverterBox", entry.caption), value);
     }
     layout->addWidget(module);
     layout->addWidget(
-        makeButton(column, suffixed("btnAutodetekce", generation), QStringLiteral("Autodetekce"),
-                   QStringLiteral("Zjistí verzi připojeného RC Kolvex a zobrazí jeho stránku.")));
+        makeButton(column, suffixed("btnAutodetekce", generation), translate("ConverterBox", "Autodetekce"),
+                   translate("ConverterBox", "Zjistí verzi připojeného RC Kolvex a zobrazí jeho stránku.")));
     layout->addStretch();
     return column;
 }

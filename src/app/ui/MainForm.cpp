@@ -1,5 +1,7 @@
 #include "app/ui/MainForm.h"
 
+#include "language/Language.h"
+
 #include "app/MakerUrl.h"
 #include "app/ui/AnimatedMessageDialog.h"
 #include "app/ui/CommButtons.h"
@@ -48,11 +50,11 @@ namespace kolvex {
 
 namespace {
 
-const QString windowTitleText = QStringLiteral("RC Kolvex konfigurátor");
+constexpr const char* windowTitleText = QT_TRANSLATE_NOOP("kolvex::TMainForm", "RC Kolvex konfigurátor");
 
-constexpr const char* noConverterText =
-    "                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!\r\r"
-    "Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.";
+constexpr const char* noConverterText = QT_TRANSLATE_NOOP(
+    "kolvex::TMainForm", "                Převodník KX_USBLNK nebyl nalezen v žádném USB portu !!!\r\r"
+                         "Vložte, prosím, převodník do USB. Aplikace bude převodník automaticky detekovat.");
 
 // The pcChoose pages in order; the about page follows them.
 struct GenerationPage {
@@ -132,7 +134,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
-    setWindowTitle(windowTitleText);
+    setWindowTitle(tr(windowTitleText));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette white = palette();
@@ -145,8 +147,8 @@ void TMainForm::FormCreate() {
     statusBar()->setSizeGripEnabled(false);
     auto* wireLog = new QToolButton(statusBar());
     wireLog->setObjectName(QStringLiteral("btnWireLog"));
-    wireLog->setText(QStringLiteral("Záznam komunikace"));
-    wireLog->setToolTip(QStringLiteral("Ukáže vše, co šlo po lince k modulu a zpět (Ctrl+L)."));
+    wireLog->setText(tr("Záznam komunikace"));
+    wireLog->setToolTip(tr("Ukáže vše, co šlo po lince k modulu a zpět (Ctrl+L)."));
     wireLog->setAutoRaise(true);
     connect(wireLog, &QToolButton::clicked, this, [this] { btnWireLogClick(); });
     statusBar()->addPermanentWidget(wireLog);
@@ -178,7 +180,7 @@ void TMainForm::buildPages() {
     pcChoose_->setDocumentMode(false);
     for (const GenerationPage& page : generationPages)
         pcChoose_->addTab(buildGenerationPage(page.generation), QString::fromUtf8(page.tabText));
-    pcChoose_->addTab(buildAboutPage(), QStringLiteral("O programu"));
+    pcChoose_->addTab(buildAboutPage(), tr("O programu"));
     pcChoose_->setCurrentIndex(startPageIndex);
     setCentralWidget(pcChoose_);
 
@@ -194,11 +196,10 @@ QWidget* TMainForm::buildGenerationPage(Generation generation) {
     auto* inner = new QTabWidget(page);
     inner->setObjectName(suffixed("pcSettings", generation));
     inner->setTabPosition(QTabWidget::South);
-    inner->addTab(createConfigurationPage(generation, *this, inner), QStringLiteral("Konfigurace"));
-    inner->addTab(createPresetPage(generation, *this, inner), QStringLiteral("Program č.0"));
-    inner->addTab(createServicePage(generation, *this, inner), QStringLiteral("Servis"));
-    if (generation == Generation::V40)
-        inner->addTab(createFirmwarePage(*this, inner), QStringLiteral("Firmware"));
+    inner->addTab(createConfigurationPage(generation, *this, inner), tr("Konfigurace"));
+    inner->addTab(createPresetPage(generation, *this, inner), tr("Program č.0"));
+    inner->addTab(createServicePage(generation, *this, inner), tr("Servis"));
+    if (generation == Generation::V40) inner->addTab(createFirmwarePage(*this, inner), tr("Firmware"));
 
     auto* converter = createConverterBox(generation, page);
     converter->setFixedWidth(205);
@@ -213,7 +214,7 @@ QWidget* TMainForm::buildAboutPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAbout"));
 
-    auto* title = new QLabel(QStringLiteral("Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0"), page);
+    auto* title = new QLabel(tr("Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0"), page);
     title->setObjectName(QStringLiteral("Label6"));
     title->setFont(aboutFont(title->text(), 32, true));
     auto* url = new TUrlLabel(makerUrl(), page);
@@ -226,7 +227,8 @@ QWidget* TMainForm::buildAboutPage() {
     language->setObjectName(QStringLiteral("GroupBox5"));
     auto* languageLayout = new QHBoxLayout(language);
     for (const auto& [name, text, pressed] :
-         {std::tuple{"sbCzech", "CZ", true}, std::tuple{"sbEnglish", "EN", false}}) {
+         {std::tuple{"sbCzech", "CZ", currentLanguage() == Language::Czech},
+          std::tuple{"sbEnglish", "EN", currentLanguage() == Language::English}}) {
         auto* button = new QToolButton(language);
         button->setObjectName(QLatin1String(name));
         button->setText(QLatin1String(text));
@@ -354,7 +356,8 @@ void TMainForm::sendEndAndClose() {
                          &removals_, recorder_.get()});
     runner_->post(
         [context, recorder = recorder_.get()] {
-            WireOperationScope scope(recorder, "Ukončení komunikace (END)");
+            WireOperationScope scope(recorder,
+                                     messageText(QT_TRANSLATE_NOOP("Messages", "Ukončení komunikace (END)")));
             sendEnd(*context);
         },
         [this] {
@@ -396,15 +399,16 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     runner_->post(
         [context, outcome, page, work = std::move(work), recorder = recorder_.get()] {
             // The entry stays, with what went over the wire, however the operation ends.
-            WireOperationScope scope(recorder, "Operace");
+            WireOperationScope scope(recorder, messageText(QT_TRANSLATE_NOOP("Messages", "Operace")));
             *outcome = work(*context);
             if (!outcome->showResult) {
                 // Broken off by the user, or a failure whose box was the only message.
-                scope.finish(std::nullopt, "bez výsledkové zprávy");
+                scope.finish(std::nullopt,
+                             messageText(QT_TRANSLATE_NOOP("Messages", "bez výsledkové zprávy")));
                 return;
             }
             std::string message = resultMessage(outcome->resultCode, page).text;
-            if (outcome->writeUnconfirmed) message += unconfirmedWriteNote;
+            if (outcome->writeUnconfirmed) message += unconfirmedWriteText();
             if (!outcome->openFailure.empty()) message += "\r\r" + outcome->openFailure;
             scope.finish(outcome->resultCode, message);
         },
@@ -416,7 +420,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
             if (outcome->showResult) {
                 ResultMessage message = resultMessage(outcome->resultCode, page);
                 // The frame went out but its answer was lost: the module may hold the data.
-                if (outcome->writeUnconfirmed) message.text += unconfirmedWriteNote;
+                if (outcome->writeUnconfirmed) message.text += unconfirmedWriteText();
                 // The driver's reason, as the command line gives it.
                 if (!outcome->openFailure.empty()) message.text += "\r\r" + outcome->openFailure;
                 boxes_->showMessage(message.kind, message.text);
@@ -454,7 +458,8 @@ void TMainForm::startSearch(bool startup) {
     runner_->post(
         [outcome, openHint, visible, &driver = *recordingDriver_, &clock = clock_, &prompter = *linkPrompter_,
          recorder = recorder_.get()] {
-            WireOperationScope scope(recorder, "Hledání převodníku");
+            WireOperationScope scope(recorder,
+                                     messageText(QT_TRANSLATE_NOOP("Messages", "Hledání převodníku")));
             *outcome = kolvex::FindConverter(driver, clock, prompter, visible);
             scope.finish(std::nullopt, converterStateText(outcome->state));
             if (outcome->state == ConverterState::None && outcome->converterIndex >= 0)
@@ -538,7 +543,7 @@ void TMainForm::applyIdentity(const IdentifyOutcome& identity) {
 void TMainForm::showStartupNotice() {
     if (converterIndex_ == -1) {
         auto* dialog =
-            new TAnimatedMessageDialog(this, toDisplayText(noConverterText), QStringLiteral("Varování"),
+            new TAnimatedMessageDialog(this, toDisplayText(tr(noConverterText).toStdString()), tr("Varování"),
                                        BoxKind::Warning, 1, QColor(255, 0, 0), 10, false, false);
         dialog->setObjectName(QStringLiteral("startupNotice"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -549,7 +554,7 @@ void TMainForm::showStartupNotice() {
         });
         dialog->show();
     } else if (converterIndex_ == -2) {
-        boxes_->showMessage(BoxKind::Warning, libraryMissingNotice);
+        boxes_->showMessage(BoxKind::Warning, messageText(libraryMissingNotice));
     }
 }
 
@@ -593,9 +598,10 @@ std::string TMainForm::supportReport() const {
     input.program = std::string("kolvex-konfigurator ") + KOLVEX_VERSION;
     input.driver = describeDriver(driver_, converterDescription_);
     if (demo_) {
-        input.driver += ", virtuální převodník a modul";
+        input.driver += messageText(QT_TRANSLATE_NOOP("Messages", ", virtuální převodník a modul"));
         if (!demoFaults_.isEmpty())
-            input.driver += ", poruchy: " + demoFaults_.join(QStringLiteral(" ")).toStdString();
+            input.driver +=
+                messageText(QT_TRANSLATE_NOOP("Messages", ", poruchy: %1"), {demoFaults_.join(u' ')});
     }
     input.converter = lastSearch_;
     std::tie(input.hwVersion, input.fwVersion) = recorder_->lastVersions();
@@ -636,10 +642,9 @@ void TMainForm::setDemoConverter(VirtualConverter* converter) {
     plug->setObjectName(QStringLiteral("demoConverterSwitch"));
     plug->setCheckable(true);
     plug->setChecked(converter->plugged());
-    plug->setToolTip(QStringLiteral("Ukázkový režim: zapojí nebo odpojí virtuální převodník KX_USBLNK."));
+    plug->setToolTip(tr("Ukázkový režim: zapojí nebo odpojí virtuální převodník KX_USBLNK."));
     auto caption = [plug](bool plugged) {
-        plug->setText(plugged ? QStringLiteral("Demo: převodník zapojen")
-                              : QStringLiteral("Demo: převodník odpojen"));
+        plug->setText(plugged ? tr("Demo: převodník zapojen") : tr("Demo: převodník odpojen"));
     };
     caption(converter->plugged());
     connect(plug, &QToolButton::toggled, this, [this, converter, caption](bool plugged) {
@@ -664,10 +669,9 @@ void TMainForm::scheduleDemoUnplug(int ms) {
 void TMainForm::setDemoFaults(const QStringList& names) {
     demoFaults_ = names;
     if (names.isEmpty()) return;
-    auto* label =
-        new QLabel(QStringLiteral("Demo poruchy: ") + names.join(QStringLiteral(", ")), statusBar());
+    auto* label = new QLabel(tr("Demo poruchy: %1").arg(names.join(QStringLiteral(", "))), statusBar());
     label->setObjectName(QStringLiteral("demoFaultsLabel"));
-    label->setToolTip(QStringLiteral("Ukázkový režim: virtuální modul předvádí tyto poruchy."));
+    label->setToolTip(tr("Ukázkový režim: virtuální modul předvádí tyto poruchy."));
     statusBar()->addPermanentWidget(label);
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/MessageBoxPrompter.h"
 
+#include "language/Language.h"
+
 #include "link/MessageText.h"
 
 #include <QMessageBox>
@@ -19,11 +21,11 @@ struct BoxLook {
 };
 
 constexpr std::array<BoxLook, 5> boxLooks{{
-    {BoxKind::Error, QMessageBox::Critical, "Chyba"},
-    {BoxKind::Warning, QMessageBox::Warning, "Varování"},
-    {BoxKind::Information, QMessageBox::Information, "Informace"},
-    {BoxKind::Confirmation, QMessageBox::Question, "Potvrzení"},
-    {BoxKind::Plain, QMessageBox::NoIcon, "RC Kolvex konfigurátor"},
+    {BoxKind::Error, QMessageBox::Critical, QT_TRANSLATE_NOOP("MessageBox", "Chyba")},
+    {BoxKind::Warning, QMessageBox::Warning, QT_TRANSLATE_NOOP("MessageBox", "Varování")},
+    {BoxKind::Information, QMessageBox::Information, QT_TRANSLATE_NOOP("MessageBox", "Informace")},
+    {BoxKind::Confirmation, QMessageBox::Question, QT_TRANSLATE_NOOP("MessageBox", "Potvrzení")},
+    {BoxKind::Plain, QMessageBox::NoIcon, QT_TRANSLATE_NOOP("MessageBox", "RC Kolvex konfigurátor")},
 }};
 
 const BoxLook& lookOf(BoxKind kind) {
@@ -43,9 +45,9 @@ MessageBoxPrompter::MessageBoxPrompter(QWidget* parent)
 
 void MessageBoxPrompter::showMessage(BoxKind kind, const std::string& text) {
     const BoxLook& look = lookOf(kind);
-    QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
-                    parent_);
-    box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    QMessageBox box(look.icon, translate("MessageBox", look.title), toDisplayText(text),
+                    QMessageBox::NoButton, parent_);
+    box.setDefaultButton(box.addButton(translate("MessageBox", "OK"), QMessageBox::AcceptRole));
     box.exec();
 }
 
@@ -59,10 +61,10 @@ bool MessageBoxPrompter::askYesNoDefaultNo(BoxKind kind, const std::string& text
 
 bool MessageBoxPrompter::ask(BoxKind kind, const std::string& text, bool yesByDefault) {
     const BoxLook& look = lookOf(kind);
-    QMessageBox box(look.icon, QString::fromUtf8(look.title), toDisplayText(text), QMessageBox::NoButton,
-                    parent_);
-    QPushButton* yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    QMessageBox box(look.icon, translate("MessageBox", look.title), toDisplayText(text),
+                    QMessageBox::NoButton, parent_);
+    QPushButton* yes = box.addButton(translate("MessageBox", "Ano"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(translate("MessageBox", "Ne"), QMessageBox::NoRole);
     box.setDefaultButton(yesByDefault ? yes : no);
     box.setEscapeButton(no);
     OpenQuestion question{&box, text};

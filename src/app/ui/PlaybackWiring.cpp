@@ -1,5 +1,7 @@
 #include "app/ui/PlaybackWiring.h"
 
+#include "language/Language.h"
+
 #include "examples/ui/LightingExamples.h"
 #include "pagekit/ui/PageWidgets.h"
 #include "presets/ui/PresetPage.h"
@@ -38,9 +40,9 @@ void addExamplesButton(QWidget* page, Generation generation, const char* name) {
     int index = 0;
     QBoxLayout* row = layoutHolding(page->layout(), slider, &index);
     if (!row) return;
-    QPushButton* button =
-        makeButton(page, QLatin1String(name), QStringLiteral("Spustit ukázku simulace na modelu >>>"),
-                   QStringLiteral("Otevře okno s náhledem na aktuálně nastavenou simulaci LED v modelu."));
+    QPushButton* button = makeButton(
+        page, QLatin1String(name), translate("PlaybackWiring", "Spustit ukázku simulace na modelu >>>"),
+        translate("PlaybackWiring", "Otevře okno s náhledem na aktuálně nastavenou simulaci LED v modelu."));
     button->setStatusTip(button->toolTip());
     row->insertWidget(index + 1, button);
 }

@@ -30,6 +30,16 @@ QString fileStem(const QString& text) {
     return ascii.remove(QRegularExpression(QStringLiteral("^-|-$")));
 }
 
+// The Czech caption a page's tab was made from, so that the file names are the same in every
+// language; the version tabs are names and read the same anyway.
+QString sourceCaption(const QString& shown) {
+    static const char* const captions[] = {"O programu", "Konfigurace", "Program č.0", "Servis", "Firmware"};
+    for (const char* caption : captions)
+        if (QCoreApplication::translate("kolvex::TMainForm", caption) == shown)
+            return QString::fromUtf8(caption);
+    return shown;
+}
+
 bool shoot(QMainWindow& window, const QDir& dir, const QString& name) {
     QCoreApplication::processEvents();
     return window.grab().save(dir.filePath(name + QStringLiteral(".png")), "PNG");
@@ -127,7 +137,8 @@ int saveScreenshots(QMainWindow& window, const QString& dirPath) {
     int saved = 0;
     for (int page = 0; page < choose->count(); ++page) {
         choose->setCurrentIndex(page);
-        const QString pageName = QString::number(page + 1) + u'-' + fileStem(choose->tabText(page));
+        const QString pageName =
+            QString::number(page + 1) + u'-' + fileStem(sourceCaption(choose->tabText(page)));
         auto* inner = choose->widget(page)->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
         if (!inner) {
             if (!shoot(window, dir, pageName)) return -1;
@@ -138,7 +149,8 @@ int saveScreenshots(QMainWindow& window, const QString& dirPath) {
             if (!inner->isTabVisible(sub)) continue;
             inner->setCurrentIndex(sub);
             if (!shoot(window, dir,
-                       pageName + u'-' + QString::number(sub + 1) + u'-' + fileStem(inner->tabText(sub))))
+                       pageName + u'-' + QString::number(sub + 1) + u'-' +
+                           fileStem(sourceCaption(inner->tabText(sub)))))
                 return -1;
             ++saved;
         }

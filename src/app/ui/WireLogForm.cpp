@@ -1,5 +1,6 @@
 #include "app/ui/WireLogForm.h"
 
+#include "language/Language.h"
 #include "link/SupportReport.h"
 #include "link/WireLogFormat.h"
 #include "settings/FileAccess.h"
@@ -32,7 +33,8 @@ namespace {
 constexpr int batchMs = 200;         // lines arriving within this time are shown together
 constexpr int maxShownLines = 60000; // the view drops its oldest lines beyond this
 
-constexpr const char* clearQuestion = "Opravdu chcete vymazat celý záznam komunikace ?";
+constexpr const char* clearQuestion =
+    QT_TRANSLATE_NOOP("Messages", "Opravdu chcete vymazat celý záznam komunikace ?");
 
 enum Column { TimeColumn, NameColumn, GenerationColumn, ResultColumn };
 
@@ -81,7 +83,7 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     , boxes_(boxes)
     , report_(std::move(report)) {
     setObjectName(QStringLiteral("TWireLogForm"));
-    setWindowTitle(QStringLiteral("Záznam komunikace"));
+    setWindowTitle(tr("Záznam komunikace"));
     setWindowModality(Qt::NonModal);
     resize(960, 520);
 
@@ -90,8 +92,7 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Operace"), QStringLiteral("Generace"),
-                            QStringLiteral("Výsledek")});
+    list_->setHeaderLabels({tr("Čas"), tr("Operace"), tr("Generace"), tr("Výsledek")});
     list_->header()->setStretchLastSection(true);
     list_->setColumnWidth(TimeColumn, 70);
     list_->setColumnWidth(NameColumn, 160);
@@ -113,20 +114,20 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("eSearch"));
-    search_->setPlaceholderText(QStringLiteral("Hledat (Ctrl+F)"));
+    search_->setPlaceholderText(tr("Hledat (Ctrl+F)"));
     search_->setClearButtonEnabled(true);
-    copy_ = new QPushButton(QStringLiteral("Kopírovat"), this);
+    copy_ = new QPushButton(tr("Kopírovat"), this);
     copy_->setObjectName(QStringLiteral("btnCopy"));
-    copy_->setToolTip(QStringLiteral("Zkopíruje vybranou operaci jako text."));
-    save_ = new QPushButton(QStringLiteral("Uložit…"), this);
+    copy_->setToolTip(tr("Zkopíruje vybranou operaci jako text."));
+    save_ = new QPushButton(tr("Uložit…"), this);
     save_->setObjectName(QStringLiteral("btnSave"));
-    save_->setToolTip(QStringLiteral("Uloží zprávu pro podporu: verze, převodník, modul a celý záznam."));
-    clear_ = new QPushButton(QStringLiteral("Vymazat"), this);
+    save_->setToolTip(tr("Uloží zprávu pro podporu: verze, převodník, modul a celý záznam."));
+    clear_ = new QPushButton(tr("Vymazat"), this);
     clear_->setObjectName(QStringLiteral("btnClear"));
-    clear_->setToolTip(QStringLiteral("Vymaže celý záznam komunikace."));
+    clear_->setToolTip(tr("Vymaže celý záznam komunikace."));
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(QStringLiteral("Hledat:"), this));
+    buttons->addWidget(new QLabel(tr("Hledat:"), this));
     buttons->addWidget(search_, 1);
     buttons->addSpacing(12);
     buttons->addWidget(copy_);
@@ -235,7 +236,7 @@ void TWireLogForm::showSelected(bool rebuild) {
         const auto entry = recorder_.entry(id);
         if (!entry) return;
         if (entry->firstLine > 0)
-            lines_->appendPlainText(QStringLiteral("(%1 starších řádků se nevešlo do záznamu)")
+            lines_->appendPlainText(tr("(%1 starších řádků se nevešlo do záznamu)")
                                         .arg(static_cast<qulonglong>(entry->firstLine)));
         shownLines_ = entry->firstLine;
         appendLines({entry->lines.begin(), entry->lines.end()});
@@ -282,14 +283,16 @@ void TWireLogForm::btnSaveClick() {
         path = chooseSave_(this, folder, name);
     } else {
         // The replace question is the window's own, as for the other files.
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Uložit zprávu pro podporu"),
-                                            QDir(folder).filePath(name), QStringLiteral("Text (*.txt)"),
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        path =
+            QFileDialog::getSaveFileName(this, tr("Uložit zprávu pro podporu"), QDir(folder).filePath(name),
+                                         tr("Text (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
     }
     if (path.isEmpty()) return;
     if (QFileInfo(path).isDir()) {
-        boxes_.showMessage(BoxKind::Error,
-                           "\"" + path.toStdString() + "\" je složka, zprávu do ní nelze uložit !!!");
+        boxes_.showMessage(
+            BoxKind::Error,
+            messageText(QT_TRANSLATE_NOOP("Messages", "\"%1\" je složka, zprávu do ní nelze uložit !!!"),
+                        {path}));
         return;
     }
     if (QFileInfo::exists(path) && !boxes_.askYesNo(BoxKind::Warning, replaceQuestion(path))) return;
@@ -299,7 +302,7 @@ void TWireLogForm::btnSaveClick() {
 }
 
 void TWireLogForm::btnClearClick() {
-    if (!boxes_.askYesNo(BoxKind::Confirmation, clearQuestion)) return;
+    if (!boxes_.askYesNo(BoxKind::Confirmation, messageText(clearQuestion))) return;
     recorder_.clear();
     refresh();
 }

@@ -6,6 +6,7 @@
 
 #include "emulator/DemoWorld.h"
 #include "emulator/FaultNames.h"
+#include "language/Language.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -119,6 +120,8 @@ std::optional<kolvex::Clock::Duration> earliest(std::optional<kolvex::Clock::Dur
 } // namespace
 
 int main(int argc, char** argv) {
+    // A tool for tests and for trying the serial path: it speaks English only, the shared texts too.
+    kolvex::useLanguage(kolvex::Language::English);
     Options options;
     if (const std::string error = parseOptions(argc, argv, options); !error.empty()) {
         std::fprintf(stderr, "kolvex-pty-module: %s\n%s", error.c_str(), usage().c_str());

@@ -103,7 +103,7 @@ void CachedLabel::paintEvent(QPaintEvent* event) {
 namespace examples {
 
 QGroupBox* buildGroup(QWidget* window, const GroupSpec& spec, const QRect& geometry) {
-    auto* group = new CachedGroupBox(QString::fromUtf8(spec.caption), window);
+    auto* group = new CachedGroupBox(examples::shownText(spec.caption), window);
     group->setObjectName(QLatin1String(spec.name));
     group->setGeometry(geometry);
 
@@ -111,7 +111,7 @@ QGroupBox* buildGroup(QWidget* window, const GroupSpec& spec, const QRect& geome
     picture->setGeometry(QRect(pictureOffset, pictureSize));
 
     for (const Caption& caption : spec.captions) {
-        auto* label = new CachedLabel(QString::fromUtf8(caption.text), group);
+        auto* label = new CachedLabel(examples::shownText(caption.text), group);
         label->setObjectName(QLatin1String(caption.name));
         label->move(pictureOffset + caption.topLeft);
         label->adjustSize();
@@ -126,12 +126,12 @@ QGroupBox* buildGroup(QWidget* window, const GroupSpec& spec, const QRect& geome
         if (!spec.bordered && spec.border.isValid()) led->setBorderColor(spec.border);
         led->setTrueColor(spec.lit);
         led->setFalseColor(spec.dark);
-        if (spec.hint) led->setToolTip(QString::fromUtf8(spec.hint));
+        if (spec.hint) led->setToolTip(examples::shownText(spec.hint));
         const QSize size = ThhALed::styleSize(spec.style);
         led->move(pictureOffset + spec.centre - QPoint(size.width() / 2, size.height() / 2));
         led->setValue(spec.litAtStart);
     }
-    auto* check = new QCheckBox(enabledCaption, group);
+    auto* check = new QCheckBox(enabledCaption(), group);
     check->setObjectName(QLatin1String(spec.checkBox));
     check->setChecked(true);
     check->move(pictureOffset.x() + 4, pictureOffset.y() + pictureSize.height() + 2);
@@ -149,7 +149,7 @@ ExampleWindow::ExampleWindow(QWidget* mainWindow, const QString& name, QSize cli
     : QWidget(mainWindow,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(name);
-    setWindowTitle(examples::windowTitle);
+    setWindowTitle(examples::windowTitle());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "language/Language.h"
 #include "simulation/ui/ThhALed.h"
 
 #include <QColor>
@@ -97,9 +98,19 @@ inline const QColor yellow{255, 255, 0};
 inline const QColor aqua{0, 255, 255};
 inline const QColor green{0, 255, 0};
 
-inline const QString windowTitle = QStringLiteral("Příklady osazení osvětlení na různých typech RC modelů");
-inline const QString enabledCaption = QStringLiteral("simulace povolena");
-inline const QString disabledCaption = QStringLiteral("simulace zakázána");
+// The windows' texts, in the run's language: the tables below hold their Czech source texts.
+inline QString shownText(const char* source) {
+    return translate("Examples", source);
+}
+inline QString windowTitle() {
+    return shownText(QT_TRANSLATE_NOOP("Examples", "Příklady osazení osvětlení na různých typech RC modelů"));
+}
+inline QString enabledCaption() {
+    return shownText(QT_TRANSLATE_NOOP("Examples", "simulace povolena"));
+}
+inline QString disabledCaption() {
+    return shownText(QT_TRANSLATE_NOOP("Examples", "simulace zakázána"));
+}
 
 // One light on a picture: its centre in picture coordinates.
 struct Light {
@@ -141,8 +152,8 @@ QGroupBox* buildGroup(QWidget* window, const GroupSpec& spec, const QRect& geome
 void setLight(ThhALed* light, bool lit);
 
 // The caption of a simulation check box for its state.
-inline const QString& simulationCaption(bool checked) {
-    return checked ? enabledCaption : disabledCaption;
+inline QString simulationCaption(bool checked) {
+    return checked ? enabledCaption() : disabledCaption();
 }
 
 } // namespace examples

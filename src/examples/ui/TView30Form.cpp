@@ -14,20 +14,20 @@ using namespace examples;
 namespace at = examples::place;
 
 const Light aircraftLights[] = {
-    {"hhALed13", at::beacon, "Maják", red, grey},
-    {"hhALed14", at::strobeLeft, "Zábleskové světlo", white, grey},
-    {"hhALed15", at::strobeRight, "Zábleskové světlo", white, grey},
-    {"hhALed16", at::strobeTail, "Zábleskové světlo", white, grey},
-    {"hhALed29", at::positionLeft, "Poziční světlo", white, red},
-    {"hhALed30", at::positionRight, "Poziční světlo", white, green},
-    {"hhALed31", at::landingLeft, "Přistávací světlo", white, white},
-    {"hhALed32", at::landingRight, "Přistávací světlo", white, white},
+    {"hhALed13", at::beacon, QT_TRANSLATE_NOOP("Examples", "Maják"), red, grey},
+    {"hhALed14", at::strobeLeft, QT_TRANSLATE_NOOP("Examples", "Zábleskové světlo"), white, grey},
+    {"hhALed15", at::strobeRight, QT_TRANSLATE_NOOP("Examples", "Zábleskové světlo"), white, grey},
+    {"hhALed16", at::strobeTail, QT_TRANSLATE_NOOP("Examples", "Zábleskové světlo"), white, grey},
+    {"hhALed29", at::positionLeft, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), white, red},
+    {"hhALed30", at::positionRight, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), white, green},
+    {"hhALed31", at::landingLeft, QT_TRANSLATE_NOOP("Examples", "Přistávací světlo"), white, white},
+    {"hhALed32", at::landingRight, QT_TRANSLATE_NOOP("Examples", "Přistávací světlo"), white, white},
 };
 const Caption aircraftCaptions[] = {
-    {"lblAero1", "Výstup 1", {182, 104}},
-    {"lblAero2", "Výstup 2", {8, 108}},
-    {"lblAero3", "Výstup 3", {290, 108}},
-    {"lblAero4", "Výstup 4", {182, 178}},
+    {"lblAero1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {182, 104}},
+    {"lblAero2", QT_TRANSLATE_NOOP("Examples", "Výstup 2"), {8, 108}},
+    {"lblAero3", QT_TRANSLATE_NOOP("Examples", "Výstup 3"), {290, 108}},
+    {"lblAero4", QT_TRANSLATE_NOOP("Examples", "Výstup 4"), {182, 178}},
 };
 
 constexpr int armNear = 48, armMiddle = 70, armFar = 92;
@@ -46,10 +46,10 @@ const Light quadLights[] = {
     {"hhALed12", at::onArm(4, armFar), nullptr, red, grey},
 };
 const Caption quadCaptions[] = {
-    {"lblQuad1", "Výstup 1", {4, 72}},
-    {"lblQuad2", "Výstup 2", {294, 72}},
-    {"lblQuad3", "Výstup 3", {4, 116}},
-    {"lblQuad4", "Výstup 4", {294, 116}},
+    {"lblQuad1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {4, 72}},
+    {"lblQuad2", QT_TRANSLATE_NOOP("Examples", "Výstup 2"), {294, 72}},
+    {"lblQuad3", QT_TRANSLATE_NOOP("Examples", "Výstup 3"), {4, 116}},
+    {"lblQuad4", QT_TRANSLATE_NOOP("Examples", "Výstup 4"), {294, 116}},
 };
 
 // Left column outputs 1..4 downwards, right column the same outputs, numbered from the bottom.
@@ -73,34 +73,38 @@ const Caption parallelCaptions[] = {
     {"Label12", "2", {276, 62}},
     {"Label14", "3", {276, 96}},
     {"Label16", "4", {276, 130}},
-    {"lblOutputLeft", "Výstup", {52, 4}},
+    {"lblOutputLeft", QT_TRANSLATE_NOOP("Examples", "Výstup"), {52, 4}},
     {"lblArrowLeft", "--->", {102, 4}},
-    {"lblOutputRight", "Výstup", {252, 4}},
+    {"lblOutputRight", QT_TRANSLATE_NOOP("Examples", "Výstup"), {252, 4}},
     {"lblArrowRight", "<---", {218, 4}},
-    {"lblParallelNote", "Na každý výstup jednoho RC Kolvex připojeny 2ks LED.", {38, 176}},
+    {"lblParallelNote",
+     QT_TRANSLATE_NOOP("Examples", "Na každý výstup jednoho RC Kolvex připojeny 2ks LED."),
+     {38, 176}},
 };
 
 const Light boatLights[] = {
-    {"hhALed25", at::portLight, "Poziční světlo", red, grey},
-    {"hhALed26", at::starboardLight, "Poziční světlo", green, grey},
-    {"hhALed27", at::mastBeacon, "Maják", aqua, grey},
-    {"hhALed28", at::sternLight, "Pomocné světlo", yellow, grey},
+    {"hhALed25", at::portLight, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), red, grey},
+    {"hhALed26", at::starboardLight, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), green, grey},
+    {"hhALed27", at::mastBeacon, QT_TRANSLATE_NOOP("Examples", "Maják"), aqua, grey},
+    {"hhALed28", at::sternLight, QT_TRANSLATE_NOOP("Examples", "Pomocné světlo"), yellow, grey},
 };
 const Caption boatCaptions[] = {
-    {"lblBoat1", "Výstup 1", {62, 90}},
-    {"lblBoat2", "Výstup 2", {236, 90}},
-    {"lblBoat3", "Výstup 3", {188, 32}},
-    {"lblBoat4", "Výstup 4", {236, 170}},
+    {"lblBoat1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {62, 90}},
+    {"lblBoat2", QT_TRANSLATE_NOOP("Examples", "Výstup 2"), {236, 90}},
+    {"lblBoat3", QT_TRANSLATE_NOOP("Examples", "Výstup 3"), {188, 32}},
+    {"lblBoat4", QT_TRANSLATE_NOOP("Examples", "Výstup 4"), {236, 170}},
 };
 
 const GroupSpec groups[] = {
-    {"GroupBox1", "Model letadla: ", ":/examples/aircraft.svg", "CheckBox1", aircraftLights,
-     aircraftCaptions},
-    {"GroupBox2", "Model QuadroCoptéry: ", ":/examples/quadcopter.svg", "CheckBox2", quadLights,
-     quadCaptions},
-    {"GroupBox3", "Ukázka paralelního spojení LED (virtuální zdvojnásobení výstupů): ",
+    {"GroupBox1", QT_TRANSLATE_NOOP("Examples", "Model letadla: "), ":/examples/aircraft.svg", "CheckBox1",
+     aircraftLights, aircraftCaptions},
+    {"GroupBox2", QT_TRANSLATE_NOOP("Examples", "Model QuadroCoptéry: "), ":/examples/quadcopter.svg",
+     "CheckBox2", quadLights, quadCaptions},
+    {"GroupBox3",
+     QT_TRANSLATE_NOOP("Examples", "Ukázka paralelního spojení LED (virtuální zdvojnásobení výstupů): "),
      ":/examples/parallel.svg", "CheckBox4", parallelLights, parallelCaptions},
-    {"GroupBox4", "Model lodi: ", ":/examples/boat.svg", "CheckBox3", boatLights, boatCaptions},
+    {"GroupBox4", QT_TRANSLATE_NOOP("Examples", "Model lodi: "), ":/examples/boat.svg", "CheckBox3",
+     boatLights, boatCaptions},
 };
 const QRect groupPlaces[] = {{6, 4, 358, 248}, {370, 4, 358, 248}, {6, 256, 358, 248}, {370, 256, 358, 248}};
 

@@ -14,20 +14,24 @@ using namespace examples;
 namespace at = examples::place;
 
 const Light aircraftLights[] = {
-    {"aeroLED1", at::beacon, "Maják", red, grey},
-    {"aeroLED2", at::strobeLeft, "Zábleskové světlo", white, grey},
-    {"aeroLED3", at::strobeRight, "Zábleskové světlo", white, grey},
-    {"aeroLED4", at::strobeTail, "Zábleskové světlo", white, grey},
-    {"aeroLED5", at::positionLeft, "Poziční světlo", red, grey},
-    {"aeroLED6", at::positionRight, "Poziční světlo", green, grey},
-    {"aeroLED7", at::landingLeft, "Přistávací světlo", white, grey},
-    {"aeroLED8", at::landingRight, "Přistávací světlo", white, grey},
+    {"aeroLED1", at::beacon, QT_TRANSLATE_NOOP("Examples", "Maják"), red, grey},
+    {"aeroLED2", at::strobeLeft, QT_TRANSLATE_NOOP("Examples", "Zábleskové světlo"), white, grey},
+    {"aeroLED3", at::strobeRight, QT_TRANSLATE_NOOP("Examples", "Zábleskové světlo"), white, grey},
+    {"aeroLED4", at::strobeTail, QT_TRANSLATE_NOOP("Examples", "Zábleskové světlo"), white, grey},
+    {"aeroLED5", at::positionLeft, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), red, grey},
+    {"aeroLED6", at::positionRight, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), green, grey},
+    {"aeroLED7", at::landingLeft, QT_TRANSLATE_NOOP("Examples", "Přistávací světlo"), white, grey},
+    {"aeroLED8", at::landingRight, QT_TRANSLATE_NOOP("Examples", "Přistávací světlo"), white, grey},
 };
 const Caption aircraftCaptions[] = {
-    {"aeroLbl1", "Výstup 1", {182, 104}}, {"aeroLbl2", "Výstup 2", {8, 108}},
-    {"aeroLbl3", "Výstup 3", {290, 108}}, {"aeroLbl4", "Výstup 4", {182, 178}},
-    {"aeroLbl5", "Výstup 5", {8, 56}},    {"aeroLbl6", "Výstup 6", {290, 56}},
-    {"aeroLbl7", "Výstup 7", {92, 52}},   {"aeroLbl8", "Výstup 8", {206, 52}},
+    {"aeroLbl1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {182, 104}},
+    {"aeroLbl2", QT_TRANSLATE_NOOP("Examples", "Výstup 2"), {8, 108}},
+    {"aeroLbl3", QT_TRANSLATE_NOOP("Examples", "Výstup 3"), {290, 108}},
+    {"aeroLbl4", QT_TRANSLATE_NOOP("Examples", "Výstup 4"), {182, 178}},
+    {"aeroLbl5", QT_TRANSLATE_NOOP("Examples", "Výstup 5"), {8, 56}},
+    {"aeroLbl6", QT_TRANSLATE_NOOP("Examples", "Výstup 6"), {290, 56}},
+    {"aeroLbl7", QT_TRANSLATE_NOOP("Examples", "Výstup 7"), {92, 52}},
+    {"aeroLbl8", QT_TRANSLATE_NOOP("Examples", "Výstup 8"), {206, 52}},
 };
 
 // Each arm carries two lamps of its output 1..4 near the motor and two of output 5..8 nearer the body.
@@ -42,26 +46,35 @@ const Light quadLights[] = {
 };
 #undef QC
 const Caption quadCaptions[] = {
-    {"qcLbl1", "Výstup 1", {4, 72}},    {"qcLbl2", "Výstup 2", {294, 72}},  {"qcLbl3", "Výstup 3", {4, 116}},
-    {"qcLbl4", "Výstup 4", {294, 116}}, {"qcLbl5", "Výstup 5", {84, 82}},   {"qcLbl6", "Výstup 6", {214, 82}},
-    {"qcLbl7", "Výstup 7", {84, 106}},  {"qcLbl8", "Výstup 8", {214, 106}},
+    {"qcLbl1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {4, 72}},
+    {"qcLbl2", QT_TRANSLATE_NOOP("Examples", "Výstup 2"), {294, 72}},
+    {"qcLbl3", QT_TRANSLATE_NOOP("Examples", "Výstup 3"), {4, 116}},
+    {"qcLbl4", QT_TRANSLATE_NOOP("Examples", "Výstup 4"), {294, 116}},
+    {"qcLbl5", QT_TRANSLATE_NOOP("Examples", "Výstup 5"), {84, 82}},
+    {"qcLbl6", QT_TRANSLATE_NOOP("Examples", "Výstup 6"), {214, 82}},
+    {"qcLbl7", QT_TRANSLATE_NOOP("Examples", "Výstup 7"), {84, 106}},
+    {"qcLbl8", QT_TRANSLATE_NOOP("Examples", "Výstup 8"), {214, 106}},
 };
 
 const Light boatLights[] = {
-    {"lodLED1", at::portLight, "Poziční světlo", red, grey},
-    {"lodLED2", at::starboardLight, "Poziční světlo", green, grey},
-    {"lodLED3", at::mastBeacon, "Maják", aqua, grey},
-    {"lodLED4", at::sternLight, "Pomocné světlo", yellow, grey},
-    {"lodLED5", at::cabinLeft, "Kajutové světlo", yellow, grey},
-    {"lodLED6", at::cabinRight, "Kajutové světlo", yellow, grey},
-    {"lodLED7", at::mastLight, "Poziční stožárové světlo", red, grey},
+    {"lodLED1", at::portLight, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), red, grey},
+    {"lodLED2", at::starboardLight, QT_TRANSLATE_NOOP("Examples", "Poziční světlo"), green, grey},
+    {"lodLED3", at::mastBeacon, QT_TRANSLATE_NOOP("Examples", "Maják"), aqua, grey},
+    {"lodLED4", at::sternLight, QT_TRANSLATE_NOOP("Examples", "Pomocné světlo"), yellow, grey},
+    {"lodLED5", at::cabinLeft, QT_TRANSLATE_NOOP("Examples", "Kajutové světlo"), yellow, grey},
+    {"lodLED6", at::cabinRight, QT_TRANSLATE_NOOP("Examples", "Kajutové světlo"), yellow, grey},
+    {"lodLED7", at::mastLight, QT_TRANSLATE_NOOP("Examples", "Poziční stožárové světlo"), red, grey},
     {"lodLED8", at::searchlight, "Reflektor", white, grey},
 };
 const Caption boatCaptions[] = {
-    {"boatLbl1", "Výstup 1", {62, 90}},  {"boatLbl2", "Výstup 2", {236, 90}},
-    {"boatLbl3", "Výstup 3", {188, 32}}, {"boatLbl4", "Výstup 4", {236, 170}},
-    {"boatLbl5", "Výstup 5", {62, 124}}, {"boatLbl6", "Výstup 6", {236, 124}},
-    {"boatLbl7", "Výstup 7", {76, 68}},  {"boatLbl8", "Výstup 8", {100, 22}},
+    {"boatLbl1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {62, 90}},
+    {"boatLbl2", QT_TRANSLATE_NOOP("Examples", "Výstup 2"), {236, 90}},
+    {"boatLbl3", QT_TRANSLATE_NOOP("Examples", "Výstup 3"), {188, 32}},
+    {"boatLbl4", QT_TRANSLATE_NOOP("Examples", "Výstup 4"), {236, 170}},
+    {"boatLbl5", QT_TRANSLATE_NOOP("Examples", "Výstup 5"), {62, 124}},
+    {"boatLbl6", QT_TRANSLATE_NOOP("Examples", "Výstup 6"), {236, 124}},
+    {"boatLbl7", QT_TRANSLATE_NOOP("Examples", "Výstup 7"), {76, 68}},
+    {"boatLbl8", QT_TRANSLATE_NOOP("Examples", "Výstup 8"), {100, 22}},
 };
 
 // Car lights: round, unframed on the body colour, lit at start; the blinkers blink at 400 ms.
@@ -70,31 +83,47 @@ const QColor carBody(0xe3, 0xea, 0xf2), carRoof(0xc5, 0xd3, 0xe0);
     { name, {x, y}, hint, lit, grey, ThhALed::style, false, surround, blink, true }
 #define CAR(name, x, y, hint, lit, style, blink) CAR_ON(name, x, y, hint, lit, style, blink, carBody)
 const Light carLights[] = {
-    CAR("carLED1", 124, 46, "Levé mlhové světlo nebo \"Corner\"", white, LEDSmall, false),
-    CAR("carLED2", 218, 46, "Pravé mlhové světlo nebo \"Corner\"", white, LEDSmall, false),
-    CAR("carLED3", 132, 18, "Levý přední blikač / výstup č.?", yellow, LEDHorizontal, true),
-    CAR("carLED4", 210, 18, "Pravý přední blikač / Výstup č.?", yellow, LEDHorizontal, true),
-    CAR("carLED5", 156, 20, "Levý světlomet", white, LEDSmall, false),
-    CAR("carLED6", 186, 20, "Pravý světlomet", white, LEDSmall, false),
-    CAR_ON("carLED7", 138, 89, "Světelná rampa", white, LEDSmall, false, carRoof),
-    CAR_ON("carLED8", 160, 89, "Světelná rampa", white, LEDSmall, false, carRoof),
-    CAR_ON("carLED9", 182, 89, "Světelná rampa", white, LEDSmall, false, carRoof),
-    CAR_ON("carLED10", 204, 89, "Světelná rampa", white, LEDSmall, false, carRoof),
-    CAR("carLED11", 126, 180, "Levý zadní blikač", yellow, LEDSmall, true),
-    CAR("carLED12", 216, 180, "Pravý zadní blikač", yellow, LEDSmall, true),
-    CAR("carLED13", 150, 184, "Levý zadní světlomet nebo brzdové světlo", red, LEDSmall, false),
-    CAR("carLED14", 192, 184, "Pravý zadní světlomet nebo brzdové světlo", red, LEDSmall, false),
+    CAR("carLED1", 124, 46, QT_TRANSLATE_NOOP("Examples", "Levé mlhové světlo nebo \"Corner\""), white,
+        LEDSmall, false),
+    CAR("carLED2", 218, 46, QT_TRANSLATE_NOOP("Examples", "Pravé mlhové světlo nebo \"Corner\""), white,
+        LEDSmall, false),
+    CAR("carLED3", 132, 18, QT_TRANSLATE_NOOP("Examples", "Levý přední blikač / výstup č.?"), yellow,
+        LEDHorizontal, true),
+    CAR("carLED4", 210, 18, QT_TRANSLATE_NOOP("Examples", "Pravý přední blikač / Výstup č.?"), yellow,
+        LEDHorizontal, true),
+    CAR("carLED5", 156, 20, QT_TRANSLATE_NOOP("Examples", "Levý světlomet"), white, LEDSmall, false),
+    CAR("carLED6", 186, 20, QT_TRANSLATE_NOOP("Examples", "Pravý světlomet"), white, LEDSmall, false),
+    CAR_ON("carLED7", 138, 89, QT_TRANSLATE_NOOP("Examples", "Světelná rampa"), white, LEDSmall, false,
+           carRoof),
+    CAR_ON("carLED8", 160, 89, QT_TRANSLATE_NOOP("Examples", "Světelná rampa"), white, LEDSmall, false,
+           carRoof),
+    CAR_ON("carLED9", 182, 89, QT_TRANSLATE_NOOP("Examples", "Světelná rampa"), white, LEDSmall, false,
+           carRoof),
+    CAR_ON("carLED10", 204, 89, QT_TRANSLATE_NOOP("Examples", "Světelná rampa"), white, LEDSmall, false,
+           carRoof),
+    CAR("carLED11", 126, 180, QT_TRANSLATE_NOOP("Examples", "Levý zadní blikač"), yellow, LEDSmall, true),
+    CAR("carLED12", 216, 180, QT_TRANSLATE_NOOP("Examples", "Pravý zadní blikač"), yellow, LEDSmall, true),
+    CAR("carLED13", 150, 184, QT_TRANSLATE_NOOP("Examples", "Levý zadní světlomet nebo brzdové světlo"), red,
+        LEDSmall, false),
+    CAR("carLED14", 192, 184, QT_TRANSLATE_NOOP("Examples", "Pravý zadní světlomet nebo brzdové světlo"), red,
+        LEDSmall, false),
 };
 #undef CAR
 #undef CAR_ON
 
 const GroupSpec groups[] = {
-    {"GroupBox1", "Model letadla: ", ":/examples/aircraft.svg", "CheckBox1", aircraftLights,
-     aircraftCaptions},
-    {"GroupBox2", "Model QuadroCoptéry: ", ":/examples/quadcopter.svg", "CheckBox2", quadLights,
-     quadCaptions},
-    {"GroupBox4", "Model lodi: ", ":/examples/boat.svg", "CheckBox3", boatLights, boatCaptions},
-    {"GroupBox3", "Model auta: ", ":/examples/car.svg", "chbCar", carLights, {}},
+    {"GroupBox1", QT_TRANSLATE_NOOP("Examples", "Model letadla: "), ":/examples/aircraft.svg", "CheckBox1",
+     aircraftLights, aircraftCaptions},
+    {"GroupBox2", QT_TRANSLATE_NOOP("Examples", "Model QuadroCoptéry: "), ":/examples/quadcopter.svg",
+     "CheckBox2", quadLights, quadCaptions},
+    {"GroupBox4", QT_TRANSLATE_NOOP("Examples", "Model lodi: "), ":/examples/boat.svg", "CheckBox3",
+     boatLights, boatCaptions},
+    {"GroupBox3",
+     QT_TRANSLATE_NOOP("Examples", "Model auta: "),
+     ":/examples/car.svg",
+     "chbCar",
+     carLights,
+     {}},
 };
 const QRect groupPlaces[] = {{6, 4, 358, 268}, {370, 4, 358, 268}, {6, 276, 358, 268}, {370, 276, 358, 268}};
 
@@ -142,10 +171,10 @@ const MirrorBlock mirrorOrder[] = {
 
 // What FormShow sets again: group captions, output labels and hints.
 const std::pair<const char*, const char*> groupCaptions[] = {
-    {"GroupBox1", "Model letadla: "},
-    {"GroupBox2", "Model QuadroCoptéry: "},
-    {"GroupBox4", "Model lodi: "},
-    {"GroupBox3", "Model auta: "},
+    {"GroupBox1", QT_TRANSLATE_NOOP("Examples", "Model letadla: ")},
+    {"GroupBox2", QT_TRANSLATE_NOOP("Examples", "Model QuadroCoptéry: ")},
+    {"GroupBox4", QT_TRANSLATE_NOOP("Examples", "Model lodi: ")},
+    {"GroupBox3", QT_TRANSLATE_NOOP("Examples", "Model auta: ")},
 };
 
 } // namespace
@@ -193,19 +222,19 @@ void TView40Form::showEvent(QShowEvent* event) {
 void TView40Form::FormShow() {
     for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "chbCar"})
         CheckBoxClick(checkBox(name));
-    setWindowTitle(examples::windowTitle);
+    setWindowTitle(examples::windowTitle());
     for (const auto& [name, caption] : groupCaptions)
         if (auto* group = findChild<QGroupBox*>(QLatin1String(name)))
-            group->setTitle(QString::fromUtf8(caption));
+            group->setTitle(examples::shownText(caption));
     for (const auto& captions :
          {std::span<const Caption>(aircraftCaptions), std::span<const Caption>(quadCaptions),
           std::span<const Caption>(boatCaptions)})
         for (const Caption& caption : captions)
             if (auto* label = findChild<QLabel*>(QLatin1String(caption.name)))
-                label->setText(QString::fromUtf8(caption.text));
+                label->setText(examples::shownText(caption.text));
     for (const auto& lights : {std::span<const Light>(aircraftLights), std::span<const Light>(boatLights)})
         for (const Light& spec : lights)
-            if (ThhALed* led = light(spec.name)) led->setToolTip(QString::fromUtf8(spec.hint));
+            if (ThhALed* led = light(spec.name)) led->setToolTip(examples::shownText(spec.hint));
 }
 
 } // namespace kolvex

@@ -41,12 +41,6 @@ constexpr int barTickInterval = 100;
 // The popup menu's reset: byte 4 on either side of the centre (1248 and 1760 µs).
 constexpr std::uint8_t singleBarResetByte = 4;
 
-const QString barHintPrefix = QStringLiteral("Nastavení meze kniplu pro stav Zapnuto - ");
-const std::string defaultsQuestion =
-    "Opravdu si přejete změnit jednotlivé položky nastavení do výchozích hodnot?";
-const std::string defaultsDone =
-    "Nastavení bylo uvedeno do výchozích hodnot. Nyní je potřeba konfiguraci zapsat do RC Kolvex.";
-
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -55,7 +49,7 @@ QString text(std::string_view utf8) {
 QString thresholdText(int tenths) {
     QString digits = QString::number(tenths);
     if (digits.size() > 1) digits.insert(1, QLatin1Char('.'));
-    return QStringLiteral("Flash alarm pod ") + digits + QStringLiteral(" V");
+    return translate("kolvex::ConfigurationPage", "Flash alarm pod %1 V").arg(digits);
 }
 
 // Where the controls stand on a generation's page. The lists' items and values come from the
@@ -83,7 +77,7 @@ const std::array<PagePlan, 3> plans{{
       {"cbCornerSpeed30", "cbProdlevaSmerovkyTime30"}},
      "cbCalKnipl30",
      "cbNeutral30",
-     {{"VSTUP --->",
+     {{QT_TRANSLATE_NOOP("kolvex::ConfigurationPage", "VSTUP --->"),
        "cbReverse30",
        "tbLeft30",
        "tbNeutral30",
@@ -97,13 +91,13 @@ const std::array<PagePlan, 3> plans{{
        "cbControl40"}},
      "cbCalKnipl40",
      "cbNeutral40",
-     {{"VSTUP1 --->",
+     {{QT_TRANSLATE_NOOP("kolvex::ConfigurationPage", "VSTUP1 --->"),
        "cbReverse40_1",
        "tbLeft40_1",
        "tbNeutral40_1",
        "tbRight40_1",
        {"lbl800in1", "lbl1500in1", "lbl2200in1"}},
-      {"VSTUP2 --->",
+      {QT_TRANSLATE_NOOP("kolvex::ConfigurationPage", "VSTUP2 --->"),
        "cbReverse40_0",
        "tbLeft40_0",
        "tbNeutral40_0",
@@ -113,7 +107,7 @@ const std::array<PagePlan, 3> plans{{
      {{"cbInicializace50", "cbFailSafe50"}},
      "cbCalKnipl50",
      "cbNeutral50",
-     {{"VSTUP --->",
+     {{QT_TRANSLATE_NOOP("kolvex::ConfigurationPage", "VSTUP --->"),
        "cbReverse50",
        "tbLeft50",
        "tbNeutral50",
@@ -225,7 +219,7 @@ void ConfigurationPage::build() {
         case ControlKind::List: {
             auto* list = new QComboBox(this);
             for (std::string_view item : field.items)
-                list->addItem(text(item));
+                list->addItem(QString::fromStdString(itemText(item)));
             list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             named(list, name.constData());
             break;
@@ -282,7 +276,7 @@ void ConfigurationPage::build() {
         auto* grid = new QGridLayout;
         grid->setHorizontalSpacing(4);
         grid->setVerticalSpacing(0);
-        auto* caption = new QLabel(QString::fromUtf8(input.caption), this);
+        auto* caption = new QLabel(tr(input.caption), this);
         grid->addWidget(caption, 0, 0, 1, 2);
         grid->addWidget(control(input.reverse), 0, 2, 1, 2, Qt::AlignLeft);
 
@@ -325,13 +319,13 @@ void ConfigurationPage::build() {
     const std::array<Handler, 3> defaults{&Page::btnDefault30Click, &Page::btnDefault40Click,
                                           &Page::btnDefault50Click};
     const auto index = static_cast<std::size_t>(generation_);
-    buttons->addWidget(button("btnDefault", QStringLiteral("Výchozí nastavení"),
-                              QStringLiteral("Nastaví výchozí hodnoty konfigurace."), defaults[index]));
+    buttons->addWidget(button("btnDefault", tr("Výchozí nastavení"),
+                              tr("Nastaví výchozí hodnoty konfigurace."), defaults[index]));
     buttons->addStretch();
-    buttons->addWidget(button("btnREADCFG", QStringLiteral("Vyčíst konfiguraci"),
-                              QStringLiteral("Vyčtení konfigurace z RC Kolvex."), reads[index]));
-    buttons->addWidget(button("btnWRTCFG", QStringLiteral("Zapsat konfiguraci"),
-                              QStringLiteral("Zápis konfigurace do RC Kolvex."), writes[index]));
+    buttons->addWidget(
+        button("btnREADCFG", tr("Vyčíst konfiguraci"), tr("Vyčtení konfigurace z RC Kolvex."), reads[index]));
+    buttons->addWidget(
+        button("btnWRTCFG", tr("Zapsat konfiguraci"), tr("Zápis konfigurace do RC Kolvex."), writes[index]));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -342,7 +336,7 @@ void ConfigurationPage::build() {
 
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* reset = popup_->addAction(QStringLiteral("Nastavit výchozí hodnotu"));
+    QAction* reset = popup_->addAction(tr("Nastavit výchozí hodnotu"));
     reset->setObjectName(QStringLiteral("Nastavitvchozhodnotu1"));
     connect(reset, &QAction::triggered, this, &Page::Nastavitvchozhodnotu1Click);
 }
@@ -466,7 +460,7 @@ void ConfigurationPage::readConfiguration() {
 void ConfigurationPage::writeConfiguration() {
     const ConfigValues values = this->values();
     if (const ConfigField* missing = missingSelection(values)) {
-        host_.boxes().showMessage(BoxKind::Warning, std::string(missingSelectionText));
+        host_.boxes().showMessage(BoxKind::Warning, messageText(missingSelectionText));
         // The text names no list: the empty one gets the focus.
         if (QWidget* list = controls_.value(text(missing->objectName))) list->setFocus(Qt::OtherFocusReason);
         return;
@@ -495,12 +489,18 @@ void ConfigurationPage::writeConfiguration() {
 }
 
 void ConfigurationPage::applyDefaults() {
-    if (!host_.boxes().askYesNo(BoxKind::Confirmation, defaultsQuestion)) return;
+    if (!host_.boxes().askYesNo(
+            BoxKind::Confirmation,
+            tr("Opravdu si přejete změnit jednotlivé položky nastavení do výchozích hodnot?").toStdString()))
+        return;
     ConfigValues values = this->values();
     applyDefaultsButton(values);
     setControls(values);
     runHandlers(handlersOf(generation_).afterDefaults);
-    host_.boxes().showMessage(BoxKind::Information, defaultsDone);
+    host_.boxes().showMessage(
+        BoxKind::Information,
+        tr("Nastavení bylo uvedeno do výchozích hodnot. Nyní je potřeba konfiguraci zapsat do RC Kolvex.")
+            .toStdString());
 }
 
 // ---- v4.0 handlers ----
@@ -613,7 +613,7 @@ void ConfigurationPage::neutralChange(Generation generation) {
 void ConfigurationPage::barHintChange(const char* name) {
     auto* bar = control<QSlider>(name);
     if (!bar) return;
-    const QString hint = barHintPrefix + QString::number(bar->value()) + QStringLiteral("us");
+    const QString hint = tr("Nastavení meze kniplu pro stav Zapnuto - %1us").arg(bar->value());
     bar->setToolTip(hint);
     bar->setStatusTip(hint);
 }

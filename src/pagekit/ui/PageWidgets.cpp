@@ -1,5 +1,7 @@
 #include "pagekit/ui/PageWidgets.h"
 
+#include "language/Language.h"
+
 #include <QPushButton>
 #include <QSlider>
 
@@ -23,8 +25,8 @@ QSlider* makeTimeBaseSlider(QWidget* parent, Generation generation) {
     slider->setRange(0, 19);
     slider->setPageStep(1);
     // The text names v3.0 on every page.
-    slider->setToolTip(
-        QStringLiteral("Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
+    slider->setToolTip(translate("PlaybackWidgets",
+                                 "Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
     return slider;
 }
 

@@ -36,10 +36,9 @@ namespace kolvex {
 
 namespace {
 
-const QString captionBase = QStringLiteral("RC Kolvex konfigurátor");
-const std::string failSafeNotice =
-    "Pro úspěšné spouštění programu po zapnutí napájení je potřeba v konfiguraci "
-    "nastavit: \"FailSafe - vypnut\"";
+QString captionBase() {
+    return translate("kolvex::PresetPage", "RC Kolvex konfigurátor");
+}
 
 QString text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -145,7 +144,7 @@ void PresetPage::build() {
     };
 
     // The grid.
-    auto* box = new QGroupBox(text(layout.groupCaption), this);
+    auto* box = new QGroupBox(QString::fromStdString(presetText(layout.groupCaption)), this);
     keep(box, named("gbPredvolby"));
     const int lastRow = rowY[static_cast<std::size_t>(layout.outputs - 1)];
     box->setFixedSize(boxWidth, lastRow + cellSize + 10);
@@ -168,19 +167,20 @@ void PresetPage::build() {
                                                                   &PresetPage::btnReverseSelect50Click};
     const auto selection = selectionHandlers[static_cast<std::size_t>(generation())];
     for (auto [stem, icon, hint, tag] :
-         {std::tuple{"btnSelectAll", QStyle::SP_DialogApplyButton,
-                     QStringLiteral("Navolí všechny dostupné předvolby. "), 1},
+         {std::tuple{"btnSelectAll", QStyle::SP_DialogApplyButton, tr("Navolí všechny dostupné předvolby. "),
+                     1},
           std::tuple{"btnUnselectAll", QStyle::SP_DialogResetButton,
-                     QStringLiteral("Odebere všechny nadefinované předvolby."), 0},
-          std::tuple{"btnReverseSelect", QStyle::SP_BrowserReload, text(layout.invertHint), 3}}) {
+                     tr("Odebere všechny nadefinované předvolby."), 0},
+          std::tuple{"btnReverseSelect", QStyle::SP_BrowserReload,
+                     QString::fromStdString(presetText(layout.invertHint)), 3}}) {
         connect(tool(named(stem), icon, hint, tag), &QAbstractButton::clicked, this, selection);
     }
     tools->addSpacing(12);
     connect(tool(named("btnOpenFile"), QStyle::SP_DialogOpenButton,
-                 QStringLiteral("Otevřít nastavení předvoleb ze souboru."), 0),
+                 tr("Otevřít nastavení předvoleb ze souboru."), 0),
             &QAbstractButton::clicked, this, &PresetPage::btnOpenFileClick);
     connect(tool(named("btnSaveFile"), QStyle::SP_DialogSaveButton,
-                 QStringLiteral("Uložit nastavení předvoleb do souboru."), 0),
+                 tr("Uložit nastavení předvoleb do souboru."), 0),
             &QAbstractButton::clicked, this, &PresetPage::btnSaveFileClick);
     tools->addStretch();
 
@@ -200,7 +200,7 @@ void PresetPage::build() {
     auto* effects = new EffectCombo(
         this, [this] { cbVolbaRezimuDropDown(); }, [this, closeUp = closeUps[index]] { (this->*closeUp)(); });
     keep(effects, named("cbVolbaRezimu"));
-    effects->setToolTip(QStringLiteral("Volba přednastaveného režimu."));
+    effects->setToolTip(tr("Volba přednastaveného režimu."));
     effects->setStatusTip(effects->toolTip());
     effects->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(effects, &QComboBox::activated, this, effectChanges[index]);
@@ -218,7 +218,7 @@ void PresetPage::build() {
     auto* mode = new QComboBox(this);
     keep(mode, named("cbZapVyp"));
     for (std::string_view item : layout.onOffItems)
-        mode->addItem(text(item));
+        mode->addItem(QString::fromStdString(presetText(item)));
     mode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(mode, &QComboBox::activated, this, &PresetPage::cbZapVypChange);
 
@@ -249,12 +249,10 @@ void PresetPage::build() {
     bottom->addWidget(track);
     bottom->addStretch();
     for (auto [stem, caption, hint, handler] :
-         {std::tuple{"btnREADDATA", QStringLiteral("Vyčíst předvolby"),
-                     QStringLiteral("Vyčtení přednastavených položek z RC Kolvex."),
-                     &PresetPage::btnREADDATAClick},
-          std::tuple{"btnWRTDATA", QStringLiteral("Zapsat předvolby"),
-                     QStringLiteral("Odeslání přednastavených položek do RC Kolvex."),
-                     &PresetPage::btnWRTDATAClick}}) {
+         {std::tuple{"btnREADDATA", tr("Vyčíst předvolby"),
+                     tr("Vyčtení přednastavených položek z RC Kolvex."), &PresetPage::btnREADDATAClick},
+          std::tuple{"btnWRTDATA", tr("Zapsat předvolby"),
+                     tr("Odeslání přednastavených položek do RC Kolvex."), &PresetPage::btnWRTDATAClick}}) {
         QPushButton* button = makeButton(this, named(stem), caption, hint);
         button->setStatusTip(hint);
         controls_.insert(button->objectName(), button);
@@ -312,7 +310,7 @@ void PresetPage::buildGrid(QWidget* box) {
     cells_.assign(static_cast<std::size_t>(layout.cells), nullptr);
     for (int r = 1; r <= layout.outputs; ++r) {
         const int y = rowY[static_cast<std::size_t>(r - 1)];
-        label(QStringLiteral("Výstup %1:").arg(r), outputLabelX, y);
+        label(tr("Výstup %1:").arg(r), outputLabelX, y);
         label(QStringLiteral("--->"), arrowX, y);
         for (int c = 1; c <= presetColumns; ++c) {
             const int k = PresetGrid::cellNumber(layout.outputs, r, c);
@@ -328,7 +326,7 @@ void PresetPage::buildGrid(QWidget* box) {
             cell->setObjectName(QStringLiteral("CheckBox") + suffix + QStringLiteral("_") +
                                 QString::number(k));
             cell->setGeometry(at.x(), at.y(), cellSize, cellSize);
-            cell->setToolTip(QStringLiteral("Zaškrtnuto = LED svítí / Nezaškrtnuto = LED nesvítí"));
+            cell->setToolTip(tr("Zaškrtnuto = LED svítí / Nezaškrtnuto = LED nesvítí"));
             connect(cell, &QAbstractButton::clicked, this, [this, k](bool checked) {
                 grid_.setCell(k, checked);
                 emit gridChanged();
@@ -343,7 +341,7 @@ void PresetPage::buildGrid(QWidget* box) {
         for (int section = 0; section < 2; ++section) {
             const int top = rowY[static_cast<std::size_t>(section * half)];
             const int bottom = rowY[static_cast<std::size_t>(section * half + half - 1)];
-            label(QStringLiteral("Sekce %1").arg(section + 1), sectionX, (top + bottom) / 2);
+            label(tr("Sekce %1").arg(section + 1), sectionX, (top + bottom) / 2);
         }
     }
 }
@@ -358,8 +356,8 @@ void PresetPage::buildBrightness(QWidget* holder) {
     auto* mode = new QComboBox(holder);
     keep(mode, QStringLiteral("cbPWM"));
     for (std::string_view item : pwmItems())
-        mode->addItem(text(item));
-    mode->setToolTip(QStringLiteral("Aktivuje / deaktivuje PWM režim pro program č.0"));
+        mode->addItem(QString::fromStdString(presetText(item)));
+    mode->setToolTip(tr("Aktivuje / deaktivuje PWM režim pro program č.0"));
     mode->setStatusTip(mode->toolTip());
     connect(mode, &QComboBox::activated, this, [this](int index) {
         grid_.setPwm(index);
@@ -372,26 +370,28 @@ void PresetPage::buildBrightness(QWidget* holder) {
     stick->setRange(0, stickPositions);
     stick->setEnabled(false);
     stick->setFixedWidth(160);
-    stick->setToolTip(QStringLiteral("Simulátor kniplu vysílače pro regulaci jasu výstupů č.1 a č.2."));
+    stick->setToolTip(tr("Simulátor kniplu vysílače pro regulaci jasu výstupů č.1 a č.2."));
     stick->setStatusTip(stick->toolTip());
     connect(stick, &QSlider::valueChanged, this, &PresetPage::tbSimChange);
 
-    auto* minimum = new TextUpDown(holder, QStringLiteral("eMinPWM"),
-                                   [](int v) { return QStringLiteral("MIN PWM: %1%").arg(v); });
+    auto* minimum = new TextUpDown(holder, QStringLiteral("eMinPWM"), [](int v) {
+        return translate("kolvex::PresetPage", "MIN PWM: %1%").arg(v);
+    });
     keep(minimum, QStringLiteral("udPwmMin"));
     controls_.insert(minimum->edit()->objectName(), minimum->edit());
     minimum->setRange(pwmMinimumLimit, pwmMinimumTop);
     minimum->setSingleStep(pwmStep);
-    minimum->edit()->setToolTip(QStringLiteral("Minimální hodnota PWM pro výstupy č.1 a č.2."));
+    minimum->edit()->setToolTip(tr("Minimální hodnota PWM pro výstupy č.1 a č.2."));
     connect(minimum, &QSpinBox::valueChanged, this, &PresetPage::eMinPWMChange);
 
-    auto* maximum = new TextUpDown(holder, QStringLiteral("eMaxPWM"),
-                                   [](int v) { return QStringLiteral("MAX PWM: %1%").arg(v); });
+    auto* maximum = new TextUpDown(holder, QStringLiteral("eMaxPWM"), [](int v) {
+        return translate("kolvex::PresetPage", "MAX PWM: %1%").arg(v);
+    });
     keep(maximum, QStringLiteral("udPwmMax"));
     controls_.insert(maximum->edit()->objectName(), maximum->edit());
     maximum->setRange(pwmMaximumBottom, pwmMaximumLimit);
     maximum->setSingleStep(pwmStep);
-    maximum->edit()->setToolTip(QStringLiteral("Maximální hodnota PWM pro výstupy č.1 a č.2."));
+    maximum->edit()->setToolTip(tr("Maximální hodnota PWM pro výstupy č.1 a č.2."));
     connect(maximum, &QSpinBox::valueChanged, this, &PresetPage::eMaxPWMChange);
 
     row->addWidget(mode);
@@ -420,11 +420,11 @@ void PresetPage::showSelector() {
     const auto& entries = selector_.entries();
     bool same = list->count() == static_cast<int>(entries.size());
     for (int i = 0; same && i < list->count(); ++i)
-        same = list->itemText(i) == text(entries[static_cast<std::size_t>(i)]);
+        same = list->itemText(i) == QString::fromStdString(presetText(entries[static_cast<std::size_t>(i)]));
     if (!same) {
         list->clear();
         for (const std::string& entry : entries)
-            list->addItem(text(entry));
+            list->addItem(QString::fromStdString(presetText(entry)));
     }
     list->setCurrentIndex(selector_.currentIndex());
 }
@@ -482,8 +482,8 @@ void PresetPage::loadSettings() {
 }
 
 void PresetPage::setCaption(const QString& fileName) {
-    window()->setWindowTitle(fileName.isEmpty() ? captionBase
-                                                : captionBase + QStringLiteral(" - ") + fileName);
+    window()->setWindowTitle(fileName.isEmpty() ? captionBase()
+                                                : captionBase() + QStringLiteral(" - ") + fileName);
 }
 
 // ---- set / clear / invert ----
@@ -581,7 +581,12 @@ void PresetPage::cbZapVypChange() {
     grid_.setOnOff(index);
     emit gridChanged();
     // Only the user's own choice of item 0 explains what it needs.
-    if (index == 0) host_.boxes().showMessage(BoxKind::Information, failSafeNotice);
+    if (index == 0)
+        host_.boxes().showMessage(
+            BoxKind::Information,
+            tr("Pro úspěšné spouštění programu po zapnutí napájení je potřeba v konfiguraci "
+               "nastavit: \"FailSafe - vypnut\"")
+                .toStdString());
 }
 
 // ---- brightness (v4.0) ----
@@ -691,7 +696,7 @@ void PresetPage::btnSaveFileClick() {
         !boxes.askYesNo(BoxKind::Warning, timeAxeTooLongQuestion(grid_.timeAxe())))
         return;
     if (const FileResult saved = savePresetFile(path, grid_); !saved) {
-        boxes.showMessage(BoxKind::Error, withReason(presetSaveFailedText, saved));
+        boxes.showMessage(BoxKind::Error, withReason(messageText(presetSaveFailedText), saved));
         return;
     }
     rememberDialogFolder(settingsFolder_, generation(), DialogFileKind::Presets, path);

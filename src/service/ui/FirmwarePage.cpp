@@ -1,5 +1,6 @@
 #include "service/ui/FirmwarePage.h"
 
+#include "language/Language.h"
 #include "pagekit/ui/FileDialog.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
@@ -38,7 +39,7 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     chooseFile_ = [this](const QString& filter, const QString& folder) {
         return runFileDialog(this, false, filter, folder);
     };
-    auto* group = new QGroupBox(QStringLiteral("Upload firmware do RC Kolvex v4.0"), this);
+    auto* group = new QGroupBox(tr("Upload firmware do RC Kolvex v4.0"), this);
 
     auto label = [group](const char* name, const QString& text) {
         auto* widget = new QLabel(text, group);
@@ -49,9 +50,9 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     size_ = label("lblFileSize", bytesText(0));
     transferred_ = label("lblPrenesenoDat", bytesText(0));
     auto* facts = new QFormLayout;
-    facts->addRow(QStringLiteral("Verze firmware:"), version_);
-    facts->addRow(QStringLiteral("Velikost souboru:"), size_);
-    facts->addRow(QStringLiteral("Přeneseno dat:"), transferred_);
+    facts->addRow(tr("Verze firmware:"), version_);
+    facts->addRow(tr("Velikost souboru:"), size_);
+    facts->addRow(tr("Přeneseno dat:"), transferred_);
 
     gauge_ = new QProgressBar(group);
     gauge_->setObjectName(QStringLiteral("ggPrubeh"));
@@ -61,10 +62,10 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
     teal.setColor(QPalette::Highlight, QColor(0, 128, 128));
     gauge_->setPalette(teal);
 
-    auto* open = makeButton(group, QStringLiteral("btnOpenFw"), QStringLiteral("Open FW"),
-                            QStringLiteral("Otevře soubor s firmware pro RC Kolvex v4.0."));
-    auto* write = makeButton(group, QStringLiteral("btnWriteFw"), QStringLiteral("Write FW"),
-                             QStringLiteral("Zapíše firmware do RC Kolvex v4.0."));
+    auto* open = makeButton(group, QStringLiteral("btnOpenFw"), tr("Open FW"),
+                            tr("Otevře soubor s firmware pro RC Kolvex v4.0."));
+    auto* write = makeButton(group, QStringLiteral("btnWriteFw"), tr("Write FW"),
+                             tr("Zapíše firmware do RC Kolvex v4.0."));
     open->setEnabled(false);
     write->setEnabled(false);
     connect(open, &QPushButton::clicked, this, &FirmwarePage::btnOpenFwClick);
@@ -86,9 +87,8 @@ FirmwarePage::FirmwarePage(OperationHost& host, QWidget* parent)
 void FirmwarePage::btnOpenFwClick() {
     // Firmware is for v4.0 modules only: its folder is kept in the v4.0 settings file.
     const QString settings = defaultSettingsFolder();
-    const QString chosen =
-        chooseFile_(QStringLiteral("FW file (*.bin)"),
-                    dialogStartFolder(settings, Generation::V40, DialogFileKind::Firmware));
+    const QString chosen = chooseFile_(
+        tr("FW file (*.bin)"), dialogStartFolder(settings, Generation::V40, DialogFileKind::Firmware));
     if (chosen.isEmpty()) return;
     if (QFileInfo::exists(chosen))
         rememberDialogFolder(settings, Generation::V40, DialogFileKind::Firmware, chosen);
@@ -102,7 +102,7 @@ void FirmwarePage::btnOpenFwClick() {
         image_ = std::make_shared<FirmwareImage>();
         version_->setText(noVersion);
         size_->setText(bytesText(0));
-        host_.boxes().showMessage(BoxKind::Error, std::string(invalidFirmwareText));
+        host_.boxes().showMessage(BoxKind::Error, messageText(invalidFirmwareText));
     }
     gauge_->setValue(gauge_->minimum());
     transferred_->setText(bytesText(0));
@@ -112,11 +112,11 @@ void FirmwarePage::btnOpenFwClick() {
 
 void FirmwarePage::btnWriteFwClick() {
     if (image_->size() == 0) {
-        host_.boxes().showMessage(BoxKind::Error, std::string(noFirmwareText));
+        host_.boxes().showMessage(BoxKind::Error, messageText(noFirmwareText));
         return;
     }
     if (host_.operationRunning()) return;
-    if (!host_.boxes().askYesNoDefaultNo(BoxKind::Warning, std::string(firmwareWarningText))) return;
+    if (!host_.boxes().askYesNoDefaultNo(BoxKind::Warning, messageText(firmwareWarningText))) return;
 
     auto control = std::make_shared<UploadControl>();
     QPointer<FirmwarePage> self(this);
@@ -158,14 +158,14 @@ void FirmwarePage::uploadEnded() {
     if (watchedWindow_) watchedWindow_->removeEventFilter(this);
     watchedWindow_.clear();
     // The transfer the close question asks about is over: the question goes before the result shows.
-    if (closeQuestionOpen_) host_.boxes().withdrawQuestion(std::string(closeDuringUploadQuestion));
+    if (closeQuestionOpen_) host_.boxes().withdrawQuestion(messageText(closeDuringUploadQuestion));
 }
 
 bool FirmwarePage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_ && event->type() == QEvent::Close && control_ && !control_->cancel) {
         closeQuestionOpen_ = true;
         const bool breakOff =
-            host_.boxes().askYesNoDefaultNo(BoxKind::Warning, std::string(closeDuringUploadQuestion));
+            host_.boxes().askYesNoDefaultNo(BoxKind::Warning, messageText(closeDuringUploadQuestion));
         closeQuestionOpen_ = false;
         // Withdrawn because the upload ended meanwhile: nothing is left to break off, the window stays.
         if (!breakOff || !control_) {

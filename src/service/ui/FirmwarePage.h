@@ -18,9 +18,10 @@ namespace kolvex {
 class OperationHost;
 struct UploadControl;
 
-inline constexpr std::string_view closeDuringUploadQuestion =
+inline constexpr std::string_view closeDuringUploadQuestion = QT_TRANSLATE_NOOP(
+    "Messages",
     "Probíhá přehrávání firmware do RC Kolvex v4.0. Přerušený přenos může RC Kolvex poškodit. Opravdu "
-    "přenos přerušit a program ukončit?";
+    "přenos přerušit a program ukončit?");
 
 // The v4.0 "Firmware" page: loading and checking a .bin, then the upload with its gauge and byte
 // count. While an upload runs, closing the window asks first; a Yes breaks the transfer off between

@@ -37,7 +37,7 @@ ServicePage::ServicePage(Generation generation, OperationHost& host, QWidget* pa
         return runFileDialog(this, save, filter, start);
     };
 
-    auto* group = new QGroupBox(QStringLiteral("Výpis vnitřní EEPROM: "), this);
+    auto* group = new QGroupBox(tr("Výpis vnitřní EEPROM: "), this);
     grid_ = new QTableWidget(gridCells, gridCells, group);
     grid_->setObjectName(suffixed("StringGrid", generation));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,14 +45,14 @@ ServicePage::ServicePage(Generation generation, OperationHost& host, QWidget* pa
     grid_->installEventFilter(this);
     grid_->setEnabled(false);
 
-    auto* read = makeButton(group, suffixed("btnServiceRead", generation), QStringLiteral("Service read"),
-                            QStringLiteral("Vyčtení dat z EEPROM."));
-    auto* write = makeButton(group, suffixed("btnServiceWrite", generation), QStringLiteral("Service write"),
-                             QStringLiteral("Uložení dat do EEPROM."));
-    auto* open = makeButton(group, suffixed("btnOpenEEPFile", generation), QStringLiteral("Open EEPROM"),
-                            QStringLiteral("Otevřít data EEPROM ze souboru."));
-    auto* save = makeButton(group, suffixed("btnSaveEEPFile", generation), QStringLiteral("Save EEPROM"),
-                            QStringLiteral("Uložit data EEPROM do souboru."));
+    auto* read = makeButton(group, suffixed("btnServiceRead", generation), tr("Service read"),
+                            tr("Vyčtení dat z EEPROM."));
+    auto* write = makeButton(group, suffixed("btnServiceWrite", generation), tr("Service write"),
+                             tr("Uložení dat do EEPROM."));
+    auto* open = makeButton(group, suffixed("btnOpenEEPFile", generation), tr("Open EEPROM"),
+                            tr("Otevřít data EEPROM ze souboru."));
+    auto* save = makeButton(group, suffixed("btnSaveEEPFile", generation), tr("Save EEPROM"),
+                            tr("Uložit data EEPROM do souboru."));
     connect(read, &QPushButton::clicked, this, &ServicePage::btnServiceReadClick);
     connect(write, &QPushButton::clicked, this, &ServicePage::btnServiceWriteClick);
     connect(open, &QPushButton::clicked, this, &ServicePage::btnOpenEEPFileClick);
