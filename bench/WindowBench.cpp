@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/ThreadTimes.h"
 #include "app/ui/WireLogForm.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
@@ -106,7 +107,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const auto now = SteadyClock::now();
             const double cpu = threadCpuMs();
-            const double waited = runQueueMs();
+            const double waited = threadRunQueueMs();
             if (ticks_++ > 0) {
                 const double late =
                     std::chrono::duration<double, std::milli>(now - last_).count() - intervalMs;
@@ -132,19 +133,6 @@ public:
     double busiestMs() const { return busiest_; }
 
 private:
-    static double threadCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    }
-    // The second field of the thread's schedstat: nanoseconds spent runnable but not running.
-    static double runQueueMs() {
-        std::ifstream stat("/proc/thread-self/schedstat");
-        double running = 0, waiting = 0;
-        stat >> running >> waiting;
-        return waiting / 1e6;
-    }
-
     QTimer timer_;
     SteadyClock::time_point last_;
     double lastCpu_ = 0;

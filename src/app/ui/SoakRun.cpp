@@ -1,6 +1,7 @@
 #include "app/ui/SoakRun.h"
 
 #include "app/ui/MainForm.h"
+#include "app/ui/ThreadTimes.h"
 #include "emulator/DemoWorld.h"
 #include "emulator/FaultNames.h"
 #include "link/WireRecorder.h"
@@ -118,12 +119,6 @@ public:
 
     EventTrail() { QCoreApplication::instance()->installEventFilter(this); }
     ~EventTrail() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    static double threadCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    }
 
     // The longest piece that began after since and ended by now (the one under way ends now).
     Piece longestSince(Steady::time_point since, Steady::time_point now, bool forget = true) {
@@ -281,7 +276,7 @@ public:
         timer_.setInterval(intervalMs);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const auto now = Steady::now();
-            const double waited = runQueueMs();
+            const double waited = threadRunQueueMs();
             const double cpu = threadCpuMs();
             if (ticks_++ > 0) {
                 const double late = msBetween(last_, now) - intervalMs;
@@ -315,19 +310,6 @@ public:
     double takeRecentMs() { return std::exchange(recent_, 0.0); }
 
 private:
-    static double threadCpuMs() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    }
-    // The second field of the thread's schedstat: nanoseconds spent runnable but not running.
-    static double runQueueMs() {
-        std::ifstream stat("/proc/thread-self/schedstat");
-        double running = 0, waiting = 0;
-        stat >> running >> waiting;
-        return waiting / 1e6;
-    }
-
     EventTrail trail_;
     QTimer timer_;
     Steady::time_point last_;
