@@ -3,12 +3,12 @@
 #include "cli/Cli.h"
 #include "cli/CliText.h"
 #include "cli/WriteVerify.h"
+#include "diagnostics/WireLogFormat.h"
 #include "language/Language.h"
 #include "link/D2xxDriver.h"
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
-#include "link/WireLogFormat.h"
 
 #include <cstdio>
 #include <optional>

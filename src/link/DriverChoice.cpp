@@ -2,7 +2,7 @@
 
 #include "link/D2xxDriver.h"
 #include "link/RecordingDriver.h"
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 
 #include <cstdlib>
 

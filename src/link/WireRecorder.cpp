@@ -1,6 +1,6 @@
 #include "link/WireRecorder.h"
 
-#include "link/WireLogFormat.h"
+#include "diagnostics/WireLogFormat.h"
 
 #include <algorithm>
 #include <chrono>

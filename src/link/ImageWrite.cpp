@@ -1,4 +1,4 @@
-#include "image/ImageWrite.h"
+#include "link/ImageWrite.h"
 
 #include "image/ConfigurationLayout.h"
 #include "link/Protocol.h"

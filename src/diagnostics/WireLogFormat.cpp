@@ -1,4 +1,4 @@
-#include "link/WireLogFormat.h"
+#include "diagnostics/WireLogFormat.h"
 
 #include "language/Language.h"
 

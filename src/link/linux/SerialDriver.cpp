@@ -1,4 +1,4 @@
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 
 #include "language/Language.h"
 

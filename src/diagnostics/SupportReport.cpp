@@ -1,11 +1,11 @@
-#include "link/SupportReport.h"
+#include "diagnostics/SupportReport.h"
 
 #include "language/Language.h"
 
+#include "diagnostics/WireLogFormat.h"
 #include "link/D2xxDriver.h"
 #include "link/RecordingDriver.h"
-#include "link/SerialDriver.h"
-#include "link/WireLogFormat.h"
+#include "link/linux/SerialDriver.h"
 
 #include <QString>
 #include <QSysInfo>
