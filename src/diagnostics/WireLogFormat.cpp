@@ -115,24 +115,6 @@ std::string formatEntryHeader(const WireEntrySummary& entry) {
     return header;
 }
 
-WireEntrySummary summarize(const WireEntry& entry) {
-    WireEntrySummary s;
-    s.id = entry.id;
-    s.name = entry.name;
-    s.generation = entry.generation;
-    s.hwVersion = entry.hwVersion;
-    s.fwVersion = entry.fwVersion;
-    s.startWallMs = entry.startWallMs;
-    s.duration = entry.duration;
-    s.running = entry.running;
-    s.resultCode = entry.resultCode;
-    s.message = entry.message;
-    s.firstLine = entry.firstLine;
-    s.lineCount = entry.lineCount();
-    s.omittedBytes = entry.omittedBytes;
-    return s;
-}
-
 std::string formatEntry(const WireEntry& entry) {
     std::string text = formatEntryHeader(summarize(entry)) + "\n";
     if (entry.firstLine > 0)
