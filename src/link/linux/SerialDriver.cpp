@@ -526,6 +526,17 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
     return FtOk;
 }
 
+std::string SerialDriver::describe(const std::string& converterDescription) const {
+    std::string text = messageText(QT_TRANSLATE_NOOP("Messages", "sériový ovladač Linuxu"));
+    for (const SerialDevice& device : listDevices()) {
+        if (device.description != converterDescription) continue;
+        const std::string& path = device.devicePath;
+        text += ", " + (path.rfind("/dev/", 0) == 0 ? path : path.substr(path.find_last_of('/') + 1));
+        break;
+    }
+    return text;
+}
+
 FtStatus SerialDriver::libraryVersion(std::uint32_t& version) {
     version = 0;
     return FtOk;

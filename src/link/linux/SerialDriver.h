@@ -76,6 +76,11 @@ public:
     FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) override;
     // There is no driver library on this path: 0, with success.
     FtStatus libraryVersion(std::uint32_t& version) override;
+    // "Linux serial driver, /dev/ttyUSB0": the tty that has the converter's description, a path outside
+    // /dev by its file name only.
+    std::string describe(const std::string& converterDescription) const override;
+    std::string openHint() const override { return lastOpenError(); }
+    std::string watchedPath() const override { return port_; }
 
     // Shared with open ports, which may outlive the driver.
     struct Memory {
