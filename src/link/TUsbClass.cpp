@@ -17,6 +17,8 @@ TUsbClass::TUsbClass(Options options, QObject* parent)
     if (!options_.watchedPaths.isEmpty() && !pollTimer_) startPoll();
 }
 
+TUsbClass::~TUsbClass() = default;
+
 void TUsbClass::startPoll() {
     devices_ = listDevices();
     pollTimer_ = new QTimer(this);

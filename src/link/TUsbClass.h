@@ -54,6 +54,11 @@ signals:
 private:
     // The platform's own notice of USB devices (link/<platform>/UsbMonitor.cpp).
     struct PlatformSource;
+    // Defined beside PlatformSource, so that this header never needs its size.
+    struct PlatformSourceDeleter {
+        void operator()(PlatformSource* source) const;
+    };
+    using PlatformSourcePtr = std::unique_ptr<PlatformSource, PlatformSourceDeleter>;
 
     // Opens the platform's source and sets source_; may start the poll.
     void startPlatformSources();
@@ -62,7 +67,7 @@ private:
 
     Options options_;
     Source source_ = Source::None;
-    std::unique_ptr<PlatformSource> platform_;
+    PlatformSourcePtr platform_;
     QTimer* pollTimer_ = nullptr;
     QSet<QString> devices_;
 };

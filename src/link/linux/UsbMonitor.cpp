@@ -16,8 +16,8 @@ struct TUsbClass::PlatformSource {
         if (context) udev_unref(context);
     }
 
-    static std::unique_ptr<PlatformSource> open(TUsbClass& owner, const char* netlinkName) {
-        auto source = std::make_unique<PlatformSource>(owner);
+    static PlatformSourcePtr open(TUsbClass& owner, const char* netlinkName) {
+        PlatformSourcePtr source(new PlatformSource(owner));
         source->context = udev_new();
         if (!source->context) return nullptr;
         source->monitor = udev_monitor_new_from_netlink(source->context, netlinkName);
@@ -54,7 +54,9 @@ struct TUsbClass::PlatformSource {
     udev_monitor* monitor = nullptr;
 };
 
-TUsbClass::~TUsbClass() = default;
+void TUsbClass::PlatformSourceDeleter::operator()(PlatformSource* source) const {
+    delete source;
+}
 
 void TUsbClass::startPlatformSources() {
     const bool daemonRuns = QFileInfo::exists(options_.udevControlPath);

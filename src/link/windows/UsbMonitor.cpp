@@ -53,10 +53,12 @@ struct TUsbClass::PlatformSource {
     HDEVNOTIFY registration = nullptr;
 };
 
-TUsbClass::~TUsbClass() = default;
+void TUsbClass::PlatformSourceDeleter::operator()(PlatformSource* source) const {
+    delete source;
+}
 
 void TUsbClass::startPlatformSources() {
-    platform_ = std::make_unique<PlatformSource>(this);
+    platform_.reset(new PlatformSource(this));
     if (platform_->ok()) source_ = Source::Windows;
 }
 
