@@ -110,3 +110,5 @@ std::vector<SerialDevice> listUsbSerialDevices(const std::string& sysfsRoot, con
         devices.push_back(std::move(device));
     return devices;
 }
+
+} // namespace kolvex
