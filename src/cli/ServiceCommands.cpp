@@ -170,6 +170,7 @@ int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, s
             sent.emplace_back(a, static_cast<std::uint8_t>(std::stoi(load.table->cell(a), nullptr, 16)));
         return sent;
     };
+    // The dump's generation, whatever the module turned out to be.
     steps.reportData = [&] { report.data("hardware", q(hardwareVersion(*generation))); };
     return runWriteCommand(session, steps);
 }
