@@ -76,6 +76,120 @@ std::string demoValueError(const std::string& value) {
         QT_TRANSLATE_NOOP("Cli", "--demo očekává HW/FW, například 4.0/2.5 nebo 3.0/5.1, ne \"%1\""), {shown});
 }
 
+// What the option handlers change; demoRequested: --demo or --demo-fault asked for the virtual module.
+struct ParseState {
+    CliOptions& options;
+    bool demoRequested = false;
+};
+
+// How an option is given: alone, with a value (also as --name=value), or as --demo with a value that
+// may follow.
+enum class Takes { Nothing, Value, DemoValue };
+
+struct OptionRule {
+    const char* name;
+    const char* alias = nullptr; // the short spelling
+    Takes takes = Takes::Nothing;
+    // Value options: the refusal of a missing value, and of an empty one where emptyRefused.
+    const char* missingValue = nullptr;
+    bool emptyRefused = false;
+    // Where the option goes: the flag it sets, the text it fills, or a handler that returns a refusal
+    // (empty when the value is taken).
+    bool CliOptions::*flag = nullptr;
+    std::string CliOptions::*text = nullptr;
+    std::string (*apply)(ParseState&, const std::string&) = nullptr;
+    // The commands that accept the option, every command when empty; onlyFor refuses the others.
+    std::vector<Words> commands{};
+    const char* onlyFor = nullptr;
+};
+
+std::string addSet(ParseState& s, const std::string& pair) {
+    s.options.sets.push_back(pair);
+    return {};
+}
+
+std::string setEffect(ParseState& s, const std::string& effect) {
+    s.options.effect = effect;
+    return {};
+}
+
+std::string setDemo(ParseState& s, const std::string& versions) {
+    s.options.demo = parseDemoVersions(versions);
+    return s.options.demo ? std::string() : demoValueError(versions);
+}
+
+std::string addDemoFault(ParseState& s, const std::string& fault) {
+    if (const std::string error = applyFaultName(s.options.faults, fault); !error.empty())
+        return cliText(QT_TRANSLATE_NOOP("Cli", "--demo-fault: %1 (poruchy vypíše kolvex --help)"), {error});
+    s.options.demoFaults.push_back(fault);
+    s.demoRequested = true;
+    return {};
+}
+
+std::string setDriver(ParseState& s, const std::string& driver) {
+    s.options.driver = driver;
+    if (driver == "d2xx" || driver == "serial" || driver == "demo") return {};
+    return cliText(QT_TRANSLATE_NOOP("Cli", "neznámý ovladač \"%1\": použijte d2xx, serial nebo demo"),
+                   {driver});
+}
+
+// The refusals of options given to other commands come in the order of this table.
+const std::vector<OptionRule> optionRules{
+    {.name = "--set",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--set potřebuje Klíč=Hodnota"),
+     .apply = addSet,
+     .commands = {{"config", "write"}, {"presets", "write"}},
+     .onlyFor = QT_TRANSLATE_NOOP("Cli", "--set patří jen k config write a presets write")},
+    {.name = "--out",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--out potřebuje název souboru"),
+     .emptyRefused = true,
+     .text = &CliOptions::out,
+     .commands = {{"presets", "read"}, {"eeprom", "read"}, {"report"}},
+     .onlyFor = QT_TRANSLATE_NOOP("Cli", "--out patří jen k presets read, eeprom read a report")},
+    {.name = "--effect",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--effect potřebuje název efektu"),
+     .apply = setEffect,
+     .commands = {{"presets", "write"}},
+     .onlyFor = QT_TRANSLATE_NOOP("Cli", "--effect patří jen k presets write")},
+    {.name = "--verify",
+     .flag = &CliOptions::verify,
+     .commands = {{"config", "write"}, {"presets", "write"}, {"eeprom", "write"}},
+     .onlyFor = QT_TRANSLATE_NOOP("Cli", "--verify patří jen k config write, presets write a eeprom write")},
+    {.name = "--help", .alias = "-h", .flag = &CliOptions::help},
+    {.name = "--version", .flag = &CliOptions::version},
+    {.name = "--trace", .flag = &CliOptions::trace},
+    {.name = "--json", .flag = &CliOptions::json},
+    {.name = "--yes", .alias = "-y", .flag = &CliOptions::yes},
+    {.name = "--demo", .takes = Takes::DemoValue, .apply = setDemo},
+    {.name = "--demo-fault",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--demo-fault potřebuje název poruchy, například silent"),
+     .apply = addDemoFault},
+    {.name = "--demo-state",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--demo-state potřebuje název souboru"),
+     .emptyRefused = true,
+     .text = &CliOptions::demoState},
+    {.name = "--driver",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--driver potřebuje jednu z hodnot d2xx, serial, demo"),
+     .apply = setDriver},
+    {.name = "--port",
+     .takes = Takes::Value,
+     .missingValue = QT_TRANSLATE_NOOP("Cli", "--port potřebuje zařízení, například /dev/ttyUSB0"),
+     .emptyRefused = true,
+     .text = &CliOptions::port},
+};
+
+const OptionRule* findRule(const std::string& name) {
+    for (const OptionRule& rule : optionRules)
+        if (name == rule.name || (rule.alias && name == rule.alias)) return &rule;
+    return nullptr;
+}
+
 } // namespace
 
 std::string cliVersion() {
@@ -153,10 +267,77 @@ std::string cliUsage() {
                "             přerušené klávesami Ctrl-C\n"));
 }
 
+namespace {
+
+// The command as given: none, an unknown one, an option another command takes, or a command without
+// its input is refused; empty when it stands.
+std::string commandRefusal(const CliOptions& o, const std::vector<bool>& given) {
+    if (o.command.empty()) return cliText(QT_TRANSLATE_NOOP("Cli", "nebyl zadán žádný příkaz"));
+    if (!knownCommands.contains(o.command)) {
+        const std::string& first = o.command[0];
+        const auto group = std::find_if(commandGroups.begin(), commandGroups.end(),
+                                        [&](const auto& g) { return g.first == first; });
+        if (group != commandGroups.end() && o.command.size() == 1)
+            return cliText(QT_TRANSLATE_NOOP("Cli", "kolvex %1 potřebuje podpříkaz: %2"),
+                           {first, cliAlternatives(group->second)});
+        const std::string joined = joinedWords(o.command, " ");
+        const std::string shown = joined.size() > 60 ? joined.substr(0, 60) + "..." : joined;
+        if (group != commandGroups.end())
+            return cliText(QT_TRANSLATE_NOOP("Cli", "neznámý příkaz \"%1\"; kolvex %2 zná %3"),
+                           {shown, first, cliAlternatives(group->second)});
+        return cliText(QT_TRANSLATE_NOOP("Cli", "neznámý příkaz \"%1\""), {shown});
+    }
+    for (std::size_t r = 0; r < optionRules.size(); ++r) {
+        const OptionRule& rule = optionRules[r];
+        if (given[r] && !rule.commands.empty() &&
+            std::find(rule.commands.begin(), rule.commands.end(), o.command) == rule.commands.end())
+            return cliText(rule.onlyFor);
+    }
+    if (isCommand(o, "eeprom", "write") && o.file.empty())
+        return cliText(
+            QT_TRANSLATE_NOOP("Cli", "eeprom write potřebuje soubor EEPROM (.e30, .e40 nebo .e50)"));
+    if ((isCommand(o, "firmware", "info") || isCommand(o, "firmware", "upload")) && o.file.empty())
+        return cliText(QT_TRANSLATE_NOOP("Cli", "firmware %1 potřebuje soubor s firmware (.bin)"),
+                       {o.command[1]});
+    if (isCommand(o, "presets", "write") && o.presetFile.empty() && !o.effect && o.sets.empty())
+        return cliText(QT_TRANSLATE_NOOP(
+            "Cli", "presets write potřebuje soubor předvoleb, --effect nebo --set Klíč=Hodnota"));
+    if (isCommand(o, "presets", "show") && o.presetFile.empty())
+        return cliText(QT_TRANSLATE_NOOP("Cli", "presets show potřebuje soubor předvoleb"));
+    if (o.command == Words{"config", "write"} && o.sets.empty() && o.settingsFile.empty())
+        return cliText(
+            QT_TRANSLATE_NOOP("Cli", "config write potřebuje soubor nastavení nebo --set Klíč=Hodnota"));
+    return {};
+}
+
+// The virtual module, the serial driver on --port, or the driver named: refused where they contradict.
+std::string chooseDriver(CliOptions& o, bool demoRequested) {
+    if (!o.demoState.empty()) demoRequested = true;
+    if (demoRequested && !o.driver.empty() && o.driver != "demo")
+        return cliText(QT_TRANSLATE_NOOP("Cli", "--demo, --demo-state a --demo-fault používají virtuální "
+                                                "převodník; nejdou dohromady s --driver %1"),
+                       {o.driver});
+    if (!o.port.empty() && (demoRequested || o.driver == "demo" || o.driver == "d2xx"))
+        return o.driver == "d2xx"
+                   ? cliText(QT_TRANSLATE_NOOP(
+                         "Cli", "--port určuje tty pro sériový ovladač; nejde dohromady s --driver d2xx"))
+                   : cliText(QT_TRANSLATE_NOOP(
+                         "Cli", "--port určuje tty pro sériový ovladač; nejde dohromady s virtuálním "
+                                "převodníkem"));
+    if (!o.port.empty()) o.driver = "serial";
+    if (o.driver == "demo") demoRequested = true;
+    if (demoRequested && !o.demo) o.demo = DemoVersions{};
+    if (demoRequested) o.driver = "demo";
+    return {};
+}
+
+} // namespace
+
 CliParse parseCliOptions(const std::vector<std::string>& args) {
     CliParse parse;
     CliOptions& o = parse.options;
-    bool demoRequested = false;
+    ParseState state{o};
+    std::vector<bool> given(optionRules.size(), false);
     auto fail = [&](std::string message) {
         parse.error = std::move(message);
         return parse;
@@ -172,78 +353,36 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
                 inlineValue = arg.substr(eq + 1);
             }
         }
-        auto value = [&](std::string& into) {
-            if (inlineValue) {
-                into = *inlineValue;
-                return true;
+        if (const OptionRule* rule = findRule(name)) {
+            given[static_cast<std::size_t>(rule - optionRules.data())] = true;
+            std::optional<std::string> value;
+            switch (rule->takes) {
+            case Takes::Nothing:
+                if (inlineValue)
+                    return fail(cliText(QT_TRANSLATE_NOOP("Cli", "%1 nebere žádnou hodnotu"), {name}));
+                value = std::string();
+                break;
+            case Takes::Value:
+                if (inlineValue)
+                    value = inlineValue;
+                else if (i + 1 < args.size())
+                    value = args[++i];
+                if (rule->text && value) o.*(rule->text) = *value;
+                if (!value || (rule->emptyRefused && value->empty()))
+                    return fail(cliText(rule->missingValue));
+                break;
+            case Takes::DemoValue:
+                state.demoRequested = true;
+                if (inlineValue)
+                    value = inlineValue;
+                else if (i + 1 < args.size() && takesDemoValue(o, args[i + 1]))
+                    value = args[++i];
+                break;
             }
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        static const std::set<std::string> flags{"--help", "--version", "--trace",
-                                                 "--json", "--yes",     "--verify"};
-        if (inlineValue && flags.contains(name))
-            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "%1 nebere žádnou hodnotu"), {name}));
-        if (name == "--help" || name == "-h") {
-            o.help = true;
-        } else if (name == "--version") {
-            o.version = true;
-        } else if (name == "--trace") {
-            o.trace = true;
-        } else if (name == "--json") {
-            o.json = true;
-        } else if (name == "--yes" || name == "-y") {
-            o.yes = true;
-        } else if (name == "--verify") {
-            o.verify = true;
-        } else if (name == "--out") {
-            if (!value(o.out) || o.out.empty())
-                return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--out potřebuje název souboru")));
-        } else if (name == "--effect") {
-            std::string effect;
-            if (!value(effect))
-                return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--effect potřebuje název efektu")));
-            o.effect = effect;
-        } else if (name == "--demo") {
-            demoRequested = true;
-            if (inlineValue) {
-                o.demo = parseDemoVersions(*inlineValue);
-                if (!o.demo) return fail(demoValueError(*inlineValue));
-            } else if (i + 1 < args.size() && takesDemoValue(o, args[i + 1])) {
-                o.demo = parseDemoVersions(args[i + 1]);
-                if (!o.demo) return fail(demoValueError(args[i + 1]));
-                ++i;
-            }
-        } else if (name == "--demo-fault") {
-            std::string fault;
-            if (!value(fault))
-                return fail(cliText(
-                    QT_TRANSLATE_NOOP("Cli", "--demo-fault potřebuje název poruchy, například silent")));
-            if (const std::string error = applyFaultName(o.faults, fault); !error.empty())
-                return fail(cliText(
-                    QT_TRANSLATE_NOOP("Cli", "--demo-fault: %1 (poruchy vypíše kolvex --help)"), {error}));
-            o.demoFaults.push_back(fault);
-            demoRequested = true;
-        } else if (name == "--demo-state") {
-            if (!value(o.demoState) || o.demoState.empty())
-                return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--demo-state potřebuje název souboru")));
-        } else if (name == "--driver") {
-            if (!value(o.driver))
-                return fail(cliText(
-                    QT_TRANSLATE_NOOP("Cli", "--driver potřebuje jednu z hodnot d2xx, serial, demo")));
-            if (o.driver != "d2xx" && o.driver != "serial" && o.driver != "demo")
-                return fail(cliText(
-                    QT_TRANSLATE_NOOP("Cli", "neznámý ovladač \"%1\": použijte d2xx, serial nebo demo"),
-                    {o.driver}));
-        } else if (name == "--port") {
-            if (!value(o.port) || o.port.empty())
-                return fail(
-                    cliText(QT_TRANSLATE_NOOP("Cli", "--port potřebuje zařízení, například /dev/ttyUSB0")));
-        } else if (name == "--set") {
-            std::string pair;
-            if (!value(pair)) return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--set potřebuje Klíč=Hodnota")));
-            o.sets.push_back(pair);
+            if (rule->flag) o.*(rule->flag) = true;
+            if (rule->apply && value)
+                if (std::string refusal = rule->apply(state, *value); !refusal.empty())
+                    return fail(std::move(refusal));
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             return fail(cliText(QT_TRANSLATE_NOOP("Cli", "neznámá volba %1"), {arg}));
         } else if (o.command.empty() || (o.command.size() == 1 && isGroup(o.command[0]))) {
@@ -259,65 +398,9 @@ CliParse parseCliOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.help || o.version) return parse;
-    if (o.command.empty()) return fail(cliText(QT_TRANSLATE_NOOP("Cli", "nebyl zadán žádný příkaz")));
-    if (!knownCommands.contains(o.command)) {
-        const std::string& first = o.command[0];
-        const auto group = std::find_if(commandGroups.begin(), commandGroups.end(),
-                                        [&](const auto& g) { return g.first == first; });
-        if (group != commandGroups.end() && o.command.size() == 1)
-            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "kolvex %1 potřebuje podpříkaz: %2"),
-                                {first, cliAlternatives(group->second)}));
-        const std::string joined = joinedWords(o.command, " ");
-        const std::string shown = joined.size() > 60 ? joined.substr(0, 60) + "..." : joined;
-        if (group != commandGroups.end())
-            return fail(cliText(QT_TRANSLATE_NOOP("Cli", "neznámý příkaz \"%1\"; kolvex %2 zná %3"),
-                                {shown, first, cliAlternatives(group->second)}));
-        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "neznámý příkaz \"%1\""), {shown}));
-    }
-    if (!o.sets.empty() && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write"))
-        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--set patří jen k config write a presets write")));
-    if (!o.out.empty() && !isCommand(o, "presets", "read") && !isCommand(o, "eeprom", "read") &&
-        o.command != Words{"report"})
-        return fail(
-            cliText(QT_TRANSLATE_NOOP("Cli", "--out patří jen k presets read, eeprom read a report")));
-    if (o.effect && !isCommand(o, "presets", "write"))
-        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "--effect patří jen k presets write")));
-    if (o.verify && !isCommand(o, "config", "write") && !isCommand(o, "presets", "write") &&
-        !isCommand(o, "eeprom", "write"))
-        return fail(cliText(
-            QT_TRANSLATE_NOOP("Cli", "--verify patří jen k config write, presets write a eeprom write")));
-    if (isCommand(o, "eeprom", "write") && o.file.empty())
-        return fail(
-            cliText(QT_TRANSLATE_NOOP("Cli", "eeprom write potřebuje soubor EEPROM (.e30, .e40 nebo .e50)")));
-    if ((isCommand(o, "firmware", "info") || isCommand(o, "firmware", "upload")) && o.file.empty())
-        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "firmware %1 potřebuje soubor s firmware (.bin)"),
-                            {o.command[1]}));
-    if (isCommand(o, "presets", "write") && o.presetFile.empty() && !o.effect && o.sets.empty())
-        return fail(cliText(QT_TRANSLATE_NOOP(
-            "Cli", "presets write potřebuje soubor předvoleb, --effect nebo --set Klíč=Hodnota")));
-    if (isCommand(o, "presets", "show") && o.presetFile.empty())
-        return fail(cliText(QT_TRANSLATE_NOOP("Cli", "presets show potřebuje soubor předvoleb")));
-    if (o.command == Words{"config", "write"} && o.sets.empty() && o.settingsFile.empty())
-        return fail(cliText(
-            QT_TRANSLATE_NOOP("Cli", "config write potřebuje soubor nastavení nebo --set Klíč=Hodnota")));
-    if (!o.demoState.empty()) demoRequested = true;
-    if (demoRequested && !o.driver.empty() && o.driver != "demo")
-        return fail(
-            cliText(QT_TRANSLATE_NOOP("Cli", "--demo, --demo-state a --demo-fault používají virtuální "
-                                             "převodník; nejdou dohromady s --driver %1"),
-                    {o.driver}));
-    if (!o.port.empty() && (demoRequested || o.driver == "demo" || o.driver == "d2xx"))
-        return fail(
-            o.driver == "d2xx"
-                ? cliText(QT_TRANSLATE_NOOP(
-                      "Cli", "--port určuje tty pro sériový ovladač; nejde dohromady s --driver d2xx"))
-                : cliText(QT_TRANSLATE_NOOP(
-                      "Cli", "--port určuje tty pro sériový ovladač; nejde dohromady s virtuálním "
-                             "převodníkem")));
-    if (!o.port.empty()) o.driver = "serial";
-    if (o.driver == "demo") demoRequested = true;
-    if (demoRequested && !o.demo) o.demo = DemoVersions{};
-    if (demoRequested) o.driver = "demo";
+    if (std::string refusal = commandRefusal(o, given); !refusal.empty()) return fail(std::move(refusal));
+    if (std::string refusal = chooseDriver(o, state.demoRequested); !refusal.empty())
+        return fail(std::move(refusal));
     return parse;
 }
 

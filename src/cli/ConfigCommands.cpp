@@ -3,7 +3,7 @@
 #include "cli/Cli.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
-#include "cli/WriteVerify.h"
+#include "cli/WriteCommand.h"
 #include "image/ConfigurationOperations.h"
 #include "language/Language.h"
 #include "link/Protocol.h"
@@ -367,43 +367,38 @@ int runConfigRead(CliSession& session) {
 }
 
 int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
-    // A virtual module whose state cannot take the write is refused before anything is sent.
-    if (!session.stateCanBeSaved()) return session.finish(false, exitUsage);
-    if (!session.findConverter()) return session.finish(false, exitUnavailable);
-    std::string refusal;
-    OperationContext context = session.context();
-    const ModuleOperationOutcome outcome = runModuleOperation(
-        context, 24, std::nullopt, [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
-            const auto generation = generationFromHardware(identity.hwVersion);
-            if (!generation) return 30;
-            if (!fitsGeneration(request.values, *generation, refusal)) return valuesRefused;
-            if (session.options().verify) {
-                refusal = readBackRefusal(identity, *generation);
-                if (!refusal.empty()) return valuesRefused;
-            }
-
-            ConfigValues values;
-            if (usesShortFrame(*generation, identity)) {
-                if (!shortFrameValues(request, identity, *generation, values, refusal)) return valuesRefused;
-            } else {
-                // Only the given keys change: the rest is what the module holds now.
-                const std::uint8_t code = readConfiguration(link, identity, *generation, values);
-                if (code != 1) return code;
-                for (const auto& given : request.values)
-                    values.set(given.key, given.value);
-            }
-            if (const ConfigField* missing = missingSelection(values)) {
-                refusal = cliText(QT_TRANSLATE_NOOP("Cli", "%1 (%2: modul nemá žádnou jeho položku; zadejte "
-                                                           "hodnotu pomocí --set %2=...)"),
-                                  {messageText(missingSelectionText), missing->key});
-                return valuesRefused;
-            }
-            const std::uint8_t code = writeConfiguration(link, identity, values);
-            if (code != configurationWritten || !session.options().verify) return code;
-            refusal = verifyWrite(link, identity, *generation, sentConfiguration(values, identity));
-            return refusal.empty() ? code : verifyMismatchCode;
-        });
-    return finishOperation(session, outcome, refusal, configurationWritten);
+    ConfigValues values;
+    WriteSteps steps;
+    steps.writtenCode = configurationWritten;
+    steps.refuseModule = [&](const IdentifyOutcome&, Generation generation) {
+        std::string refusal;
+        fitsGeneration(request.values, generation, refusal);
+        return refusal;
+    };
+    steps.prepare = [&](FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
+                        std::string& refusal) -> std::optional<std::uint8_t> {
+        if (usesShortFrame(generation, identity)) {
+            if (!shortFrameValues(request, identity, generation, values, refusal)) return valuesRefused;
+        } else {
+            // Only the given keys change: the rest is what the module holds now.
+            const std::uint8_t code = readConfiguration(link, identity, generation, values);
+            if (code != 1) return code;
+            for (const auto& given : request.values)
+                values.set(given.key, given.value);
+        }
+        if (const ConfigField* missing = missingSelection(values)) {
+            refusal = cliText(QT_TRANSLATE_NOOP("Cli", "%1 (%2: modul nemá žádnou jeho položku; zadejte "
+                                                       "hodnotu pomocí --set %2=...)"),
+                              {messageText(missingSelectionText), missing->key});
+            return valuesRefused;
+        }
+        return std::nullopt;
+    };
+    steps.write = [&](FrameExchange& link, const IdentifyOutcome& identity) {
+        return writeConfiguration(link, identity, values);
+    };
+    steps.sent = [&](const IdentifyOutcome& identity) { return sentConfiguration(values, identity); };
+    return runWriteCommand(session, steps);
 }
 
 int runConfigKeys(const CliOptions& options, CliReport& report) {

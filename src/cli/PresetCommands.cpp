@@ -6,7 +6,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/ConfigCommands.h"
-#include "cli/WriteVerify.h"
+#include "cli/WriteCommand.h"
 #include "language/Language.h"
 #include "link/MessageText.h"
 #include "link/Protocol.h"
@@ -32,7 +32,6 @@ namespace kolvex {
 namespace {
 
 constexpr std::uint8_t requestRefused = requestRefusedCode;
-constexpr std::uint8_t verifyMismatch = verifyMismatchCode;
 
 // Effect names match with every run of blanks taken as one.
 std::string collapsedBlanks(std::string_view name) {
@@ -472,51 +471,46 @@ int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::is
         report.error(session.setupError());
         return exitUsage;
     }
-    // A virtual module whose state cannot take the write is refused before anything is sent.
-    if (!session.stateCanBeSaved()) return session.finish(false, exitUsage);
-    if (!session.findConverter()) return session.finish(false, exitUnavailable);
-    std::string refusal;
+    std::optional<PresetGrid> grid;
     std::optional<PresetGrid> written;
-    OperationContext context = session.context();
-    const ModuleOperationOutcome outcome = runModuleOperation(
-        context, 24, std::nullopt, [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
-            const auto generation = generationFromHardware(identity.hwVersion);
-            if (!generation) return 30;
-            if (session.options().verify) {
-                refusal = readBackRefusal(identity, *generation);
-                if (!refusal.empty()) return requestRefused;
-            }
-            PresetGrid grid(*generation);
-            // What the request does not give is the module's own.
-            if (!requestIsWhole(request, *generation)) {
-                const std::uint8_t code = readPresets(link, identity, *generation, grid);
-                if (code != presetsReadCode) return code;
-            }
-            if (!applyRequest(request, grid, refusal)) return requestRefused;
-            // The page's checks: the box that refuses is the refusal's message.
-            RefusalPrompter checks(session.prompter());
-            if (!checkPresetWrite(grid, checks)) {
-                refusal = checks.refusal();
-                return requestRefused;
-            }
-            const std::uint8_t code = writePresets(link, grid);
-            if (code != presetsWrittenCode) return code;
-            written = grid;
-            if (!session.options().verify) return code;
-            SentBytes sent;
-            const std::vector<std::uint8_t> bytes = presetBytes(grid);
-            for (std::size_t i = 0; i < bytes.size(); ++i)
-                sent.emplace_back(presetFirstAddress + static_cast<int>(i), bytes[i]);
-            refusal = verifyWrite(link, identity, *generation, sent);
-            if (!refusal.empty()) return verifyMismatch;
-            return code;
-        });
-    if (written) {
+    WriteSteps steps;
+    steps.writtenCode = presetsWrittenCode;
+    steps.prepare = [&](FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
+                        std::string& refusal) -> std::optional<std::uint8_t> {
+        grid.emplace(generation);
+        // What the request does not give is the module's own.
+        if (!requestIsWhole(request, generation)) {
+            const std::uint8_t code = readPresets(link, identity, generation, *grid);
+            if (code != presetsReadCode) return code;
+        }
+        if (!applyRequest(request, *grid, refusal)) return requestRefused;
+        // The page's checks: the box that refuses is the refusal's message.
+        RefusalPrompter checks(session.prompter());
+        if (!checkPresetWrite(*grid, checks)) {
+            refusal = checks.refusal();
+            return requestRefused;
+        }
+        return std::nullopt;
+    };
+    steps.write = [&](FrameExchange& link, const IdentifyOutcome&) {
+        const std::uint8_t code = writePresets(link, *grid);
+        if (code == presetsWrittenCode) written = grid;
+        return code;
+    };
+    steps.sent = [&](const IdentifyOutcome&) {
+        SentBytes sent;
+        const std::vector<std::uint8_t> bytes = presetBytes(*grid);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            sent.emplace_back(presetFirstAddress + static_cast<int>(i), bytes[i]);
+        return sent;
+    };
+    steps.reportData = [&] {
+        if (!written) return;
         const QJsonObject object = gridJson(*written, true);
         for (auto it = object.begin(); it != object.end(); ++it)
             report.data(it.key(), it.value());
-    }
-    return finishOperation(session, outcome, refusal, presetsWrittenCode);
+    };
+    return runWriteCommand(session, steps);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/UploadProgress.h"
-#include "cli/WriteVerify.h"
+#include "cli/WriteCommand.h"
 #include "language/Language.h"
 #include "link/MessageText.h"
 #include "link/Protocol.h"
@@ -157,28 +157,22 @@ int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, s
         report.error(session.setupError());
         return exitUsage;
     }
-    if (!session.stateCanBeSaved()) return session.finish(false, exitUsage);
-    if (!session.findConverter()) return session.finish(false, exitUnavailable);
-    report.data("hardware", q(hardwareVersion(*generation)));
-    std::string refusal;
-    OperationContext context = session.context();
-    const ModuleOperationOutcome outcome = runModuleOperation(
-        context, converterOpenFailed, generation,
-        [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
-            if (options.verify) {
-                refusal = readBackRefusal(identity, *generation);
-                if (!refusal.empty()) return requestRefusedCode;
-            }
-            const std::uint8_t code = serviceWriteExchange(link, frame.frame);
-            if (code != eepromWritten || !options.verify) return code;
-            SentBytes sent;
-            for (int a = EepromTable::firstWrittenAddress;
-                 a < EepromTable::firstWrittenAddress + EepromTable::writtenCount; ++a)
-                sent.emplace_back(a, static_cast<std::uint8_t>(std::stoi(load.table->cell(a), nullptr, 16)));
-            refusal = verifyWrite(link, identity, *generation, sent);
-            return refusal.empty() ? code : verifyMismatchCode;
-        });
-    return finishOperation(session, outcome, refusal, eepromWritten, generation);
+    WriteSteps steps;
+    steps.writtenCode = eepromWritten;
+    steps.requiredGeneration = generation;
+    steps.write = [&](FrameExchange& link, const IdentifyOutcome&) {
+        return serviceWriteExchange(link, frame.frame);
+    };
+    steps.sent = [&](const IdentifyOutcome&) {
+        SentBytes sent;
+        for (int a = EepromTable::firstWrittenAddress;
+             a < EepromTable::firstWrittenAddress + EepromTable::writtenCount; ++a)
+            sent.emplace_back(a, static_cast<std::uint8_t>(std::stoi(load.table->cell(a), nullptr, 16)));
+        return sent;
+    };
+    // The dump's generation, whatever the module turned out to be.
+    steps.reportData = [&] { report.data("hardware", q(hardwareVersion(*generation))); };
+    return runWriteCommand(session, steps);
 }
 
 // ---- firmware ----

@@ -112,12 +112,9 @@ TMainForm::TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions opti
     }
     linkPrompter_ = std::make_unique<QtPrompter>(*boxes_);
     runner_ = std::make_unique<LinkRunner>();
-    usbSettle_ = new QTimer(this);
-    usbSettle_->setObjectName(QStringLiteral("usbSettleTimer"));
-    usbSettle_->setSingleShot(true);
-    usbSettle_->setTimerType(Qt::PreciseTimer);
-    usbSettle_->setInterval(options_.usbSettleMs);
-    connect(usbSettle_, &QTimer::timeout, this, [this] { startSearch(false); });
+    watch_ = new ConverterWatch(
+        options_.usbSettleMs, [this] { return running_; }, this);
+    connect(watch_, &ConverterWatch::searchDue, this, &TMainForm::startSearch);
     FormCreate();
     qApp->installEventFilter(this);
 }
@@ -293,9 +290,7 @@ void TMainForm::FormShow() {
         // A tty the user named comes and goes without a USB event when it is no USB device.
         if (const std::string port = driver_.watchedPath(); !port.empty())
             hotPlug.watchedPaths.append(QString::fromStdString(port));
-        usbNotifier_ = std::make_unique<TUsbClass>(hotPlug);
-        connect(usbNotifier_.get(), &TUsbClass::OnArrival, this, &TMainForm::UsbArrival);
-        connect(usbNotifier_.get(), &TUsbClass::OnRemoval, this, &TMainForm::UsbRemoval);
+        watch_->listen(hotPlug);
     }
     // The effect pickers' close-up handlers once, so that they match the loaded presets.
     for (Generation generation : allGenerations)
@@ -313,7 +308,7 @@ void TMainForm::FormActivate() {
     }
     applyModes(modesFromParameters(options_.parameters));
     repaint();
-    startSearch(true);
+    watch_->searchWanted(true);
 }
 
 void TMainForm::applyModes(const CommandLineModes& modes) {
@@ -342,8 +337,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         sendEndAndClose();
         return;
     }
-    usbNotifier_.reset();
-    usbSettle_->stop();
+    watch_->stop();
     event->accept();
 }
 
@@ -353,7 +347,7 @@ void TMainForm::sendEndAndClose() {
     beginOperation();
     auto context = std::make_shared<OperationContext>(
         OperationContext{*recordingDriver_, clock_, *linkPrompter_, converterDescription_, recorder_->sink(),
-                         &removals_, recorder_.get()});
+                         &watch_->removals(), recorder_.get()});
     runner_->post(
         [context, recorder = recorder_.get()] {
             WireOperationScope scope(recorder,
@@ -381,9 +375,8 @@ void TMainForm::finishOperation() {
     if (closePending_) {
         closePending_ = false;
         close();
-    } else if (searchPending_) {
-        searchPending_ = false;
-        startSearch(std::exchange(startupSearchPending_, false));
+    } else {
+        watch_->operationEnded();
     }
 }
 
@@ -392,7 +385,7 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
     beginOperation();
     auto context = std::make_shared<OperationContext>(
         OperationContext{*recordingDriver_, clock_, *linkPrompter_, converterDescription_, recorder_->sink(),
-                         &removals_, recorder_.get()});
+                         &watch_->removals(), recorder_.get()});
     auto outcome = std::make_shared<ModuleOperationOutcome>();
     // The page the operation was started from, whichever one is shown when it ends.
     const std::optional<Generation> page = selectedGeneration();
@@ -432,24 +425,19 @@ bool TMainForm::startModuleOperation(Work work, Apply apply) {
 }
 
 void TMainForm::FindConverter() {
-    startSearch(false);
+    watch_->searchWanted(false);
 }
 
 void TMainForm::UsbArrival() {
-    usbSettle_->start(); // restarted by every event of a burst
+    watch_->arrival();
 }
 
 void TMainForm::UsbRemoval() {
-    removals_.notice(); // at once: the running operation must not wait for the settling
-    usbSettle_->start();
+    watch_->removal();
 }
 
+// Runs only when no operation runs: the watch holds a search back until then.
 void TMainForm::startSearch(bool startup) {
-    if (running_) {
-        searchPending_ = true; // one search when the operation ends; the converter is never opened twice
-        startupSearchPending_ |= startup;
-        return;
-    }
     const QHash<QString, bool> buttonsBefore = commButtonStates(this);
     beginOperation();
     auto outcome = std::make_shared<ConverterSearchOutcome>();

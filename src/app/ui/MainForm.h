@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ConverterWatch.h"
 #include "link/Clock.h"
 #include "link/ConverterSearch.h"
 #include "link/FrameExchange.h"
 #include "link/Port.h"
-#include "link/TUsbClass.h"
 #include "link/RecordingDriver.h"
+#include "link/TUsbClass.h"
 #include "link/WireRecorder.h"
 #include "pagekit/ui/OperationHost.h"
 
@@ -77,7 +78,7 @@ public:
     // The result code of the last module operation that ended (none before the first).
     std::optional<int> lastResultCode() const { return lastResultCode_; }
     int searchCount() const { return searchCount_; }
-    TUsbClass* usbNotifier() const { return usbNotifier_.get(); }
+    TUsbClass* usbNotifier() const { return watch_->notifier(); }
     // The start-up notice's result once it has closed (2 when a converter turned up meanwhile).
     std::optional<int> startupNoticeResult() const { return startupNoticeResult_; }
 
@@ -160,9 +161,7 @@ private:
     Prompter* boxes_;
     std::unique_ptr<QtPrompter> linkPrompter_;
     std::unique_ptr<LinkRunner> runner_;
-    std::unique_ptr<TUsbClass> usbNotifier_;
-    QTimer* usbSettle_ = nullptr;
-    RemovalNotices removals_;
+    ConverterWatch* watch_ = nullptr; // the settling of USB events, the held-back search, removals
 
     QTabWidget* pcChoose_ = nullptr;
     PlaybackDriver* playback_ = nullptr;
@@ -178,8 +177,6 @@ private:
     bool shown_ = false;
     bool activated_ = false;
     bool running_ = false;
-    bool searchPending_ = false;
-    bool startupSearchPending_ = false; // the queued search is the start-up one: its notices follow it
     bool closePending_ = false;
     bool endSent_ = false;
     int searchCount_ = 0;

@@ -205,14 +205,29 @@ template <typename T> T* ConfigurationPage::control(const char* name) const {
 }
 
 void ConfigurationPage::build() {
-    const PagePlan& plan = planOf(generation_);
-    const auto named = [this](QWidget* widget, const char* name) {
-        widget->setObjectName(QLatin1String(name));
-        controls_.insert(widget->objectName(), widget);
-        return widget;
-    };
+    buildControls();
+    QHBoxLayout* columns = buildListColumns();
+    QGroupBox* stick = buildStick();
+    QHBoxLayout* buttons = buildButtons();
 
-    // The configuration's own controls, from its layout.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(columns);
+    layout->addWidget(stick);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    buildPopup();
+}
+
+QWidget* ConfigurationPage::named(QWidget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    controls_.insert(widget->objectName(), widget);
+    return widget;
+}
+
+// The configuration's own controls, from its layout.
+void ConfigurationPage::buildControls() {
     for (const ConfigField& field : configLayout(generation_).fields) {
         const QByteArray name(field.objectName.data(), static_cast<qsizetype>(field.objectName.size()));
         switch (field.kind) {
@@ -245,8 +260,11 @@ void ConfigurationPage::build() {
         }
         }
     }
+}
 
-    // Lists in framed columns.
+// Lists in framed columns.
+QHBoxLayout* ConfigurationPage::buildListColumns() {
+    const PagePlan& plan = planOf(generation_);
     auto* columns = new QHBoxLayout;
     for (const auto& column : plan.columns) {
         auto* frame = new QGroupBox(this);
@@ -259,9 +277,13 @@ void ConfigurationPage::build() {
     }
     // A page with few lists keeps them compact on the left.
     if (plan.columns.size() < 3) columns->addStretch(3 - static_cast<int>(plan.columns.size()));
+    return columns;
+}
 
-    // The stick: calibration and neutral band, then each input's limit bars side by side on one
-    // 800 .. 2200 µs axis.
+// The stick: calibration and neutral band, then each input's limit bars side by side on one
+// 800 .. 2200 µs axis.
+QGroupBox* ConfigurationPage::buildStick() {
+    const PagePlan& plan = planOf(generation_);
     auto* stick = new QGroupBox(this);
     auto* stickLayout = new QVBoxLayout(stick);
     auto* stickLists = new QHBoxLayout;
@@ -303,8 +325,11 @@ void ConfigurationPage::build() {
         inputs->addLayout(grid, 1);
     }
     stickLayout->addLayout(inputs);
+    return stick;
+}
 
-    // Buttons.
+// Read, write and defaults.
+QHBoxLayout* ConfigurationPage::buildButtons() {
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* stem, const QString& caption, const QString& hint, Handler handler) {
         QPushButton* pushButton = makeButton(this, suffixed(stem, generation_), caption, hint);
@@ -326,14 +351,11 @@ void ConfigurationPage::build() {
         button("btnREADCFG", tr("Vyčíst konfiguraci"), tr("Vyčtení konfigurace z RC Kolvex."), reads[index]));
     buttons->addWidget(
         button("btnWRTCFG", tr("Zapsat konfiguraci"), tr("Zápis konfigurace do RC Kolvex."), writes[index]));
+    return buttons;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(columns);
-    layout->addWidget(stick);
-    layout->addStretch();
-    layout->addLayout(buttons);
-
+// The limit bars' right-click menu.
+void ConfigurationPage::buildPopup() {
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* reset = popup_->addAction(tr("Nastavit výchozí hodnotu"));

@@ -9,6 +9,8 @@
 
 #include <span>
 
+class QGroupBox;
+class QHBoxLayout;
 class QMenu;
 class QSlider;
 
@@ -84,7 +86,15 @@ public slots:
 
 private:
     template <typename T = QWidget> T* control(const char* name) const;
+    // The page in its sections, in the order their widgets are made (which is the focus order).
     void build();
+    void buildControls();
+    QHBoxLayout* buildListColumns();
+    QGroupBox* buildStick();
+    QHBoxLayout* buildButtons();
+    void buildPopup();
+    // Names a widget and keeps it among the controls.
+    QWidget* named(QWidget* widget, const char* name);
     void connectHandlers();
     void setControls(const ConfigValues& values);
     void runHandlers(std::span<const Handler> handlers);

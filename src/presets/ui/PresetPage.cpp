@@ -136,14 +136,35 @@ QString PresetPage::named(const char* stem) const {
 }
 
 void PresetPage::build() {
-    const PresetLayout& layout = grid_.layout();
-    const auto keep = [this](QWidget* widget, const QString& name) {
-        widget->setObjectName(name);
-        controls_.insert(name, widget);
-        return widget;
-    };
+    QHBoxLayout* top = buildGridAndTools();
+    QHBoxLayout* middle = buildModeRow();
 
-    // The grid.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 4, 6, 4);
+    page->setSpacing(4);
+    page->addLayout(top);
+    page->addLayout(middle);
+    if (grid_.layout().hasBrightness) {
+        auto* brightness = new QHBoxLayout;
+        auto* holder = new QWidget(this);
+        holder->setLayout(brightness);
+        buildBrightness(holder);
+        page->addWidget(holder);
+    }
+    QHBoxLayout* bottom = buildModuleRow();
+    page->addStretch();
+    page->addLayout(bottom);
+}
+
+QWidget* PresetPage::keep(QWidget* widget, const QString& name) {
+    widget->setObjectName(name);
+    controls_.insert(name, widget);
+    return widget;
+}
+
+// The grid, with set / clear / invert and the files beside it.
+QHBoxLayout* PresetPage::buildGridAndTools() {
+    const PresetLayout& layout = grid_.layout();
     auto* box = new QGroupBox(QString::fromStdString(presetText(layout.groupCaption)), this);
     keep(box, named("gbPredvolby"));
     const int lastRow = rowY[static_cast<std::size_t>(layout.outputs - 1)];
@@ -188,8 +209,12 @@ void PresetPage::build() {
     top->addWidget(box);
     top->addLayout(tools);
     top->addStretch();
+    return top;
+}
 
-    // Effects, time step and switching mode.
+// Effects, time step and switching mode.
+QHBoxLayout* PresetPage::buildModeRow() {
+    const PresetLayout& layout = grid_.layout();
     const std::array<void (PresetPage::*)(), 3> closeUps{&PresetPage::cbVolbaRezimu30CloseUp,
                                                          &PresetPage::cbVolbaRezimu40CloseUp,
                                                          &PresetPage::cbVolbaRezimu50CloseUp};
@@ -227,21 +252,11 @@ void PresetPage::build() {
     middle->addWidget(step);
     middle->addWidget(mode);
     middle->addStretch();
+    return middle;
+}
 
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(6, 4, 6, 4);
-    page->setSpacing(4);
-    page->addLayout(top);
-    page->addLayout(middle);
-    if (layout.hasBrightness) {
-        auto* brightness = new QHBoxLayout;
-        auto* holder = new QWidget(this);
-        holder->setLayout(brightness);
-        buildBrightness(holder);
-        page->addWidget(holder);
-    }
-
-    // Playback column (driven by the simulation), then the module buttons.
+// Playback column (driven by the simulation), then the module buttons.
+QHBoxLayout* PresetPage::buildModuleRow() {
     auto* bottom = new QHBoxLayout;
     auto* track = makeTimeBaseSlider(this, generation());
     keep(track, named("TrackBar"));
@@ -259,8 +274,7 @@ void PresetPage::build() {
         connect(button, &QAbstractButton::clicked, this, handler);
         bottom->addWidget(button);
     }
-    page->addStretch();
-    page->addLayout(bottom);
+    return bottom;
 }
 
 void PresetPage::buildGrid(QWidget* box) {
@@ -349,10 +363,6 @@ void PresetPage::buildGrid(QWidget* box) {
 void PresetPage::buildBrightness(QWidget* holder) {
     auto* row = qobject_cast<QHBoxLayout*>(holder->layout());
     row->setContentsMargins(0, 0, 0, 0);
-    const auto keep = [this](QWidget* widget, const QString& name) {
-        widget->setObjectName(name);
-        controls_.insert(name, widget);
-    };
     auto* mode = new QComboBox(holder);
     keep(mode, QStringLiteral("cbPWM"));
     for (std::string_view item : pwmItems())

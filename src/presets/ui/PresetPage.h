@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QSpinBox;
@@ -94,7 +95,13 @@ public slots:
 private:
     template <typename T = QWidget> T* control(const QString& name) const;
     QString named(const char* stem) const;
+    // The page in its sections, in the order their widgets are made (which is the focus order).
     void build();
+    QHBoxLayout* buildGridAndTools();
+    QHBoxLayout* buildModeRow();
+    QHBoxLayout* buildModuleRow();
+    // Names a widget and keeps it among the controls.
+    QWidget* keep(QWidget* widget, const QString& name);
     void buildGrid(QWidget* box);
     void buildBrightness(QWidget* box);
     void showCells();
