@@ -1422,19 +1422,11 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     </message>
     <message>
         <source>soubor stavu modulu: %1</source>
-        <translation>the module state file %1</translation>
+        <translation>the module state file: %1</translation>
     </message>
     <message>
         <source>%1 nelze vytvořit: jeho složka neexistuje</source>
         <translation>%1 cannot be created: its folder does not exist</translation>
-    </message>
-    <message>
-        <source>%1 (výpis EEPROM má %2 bajtů)</source>
-        <translation>%1 (an EEPROM dump of %2 bytes)</translation>
-    </message>
-    <message>
-        <source>%1 není výpis EEPROM o %2 bajtech (256 záznamů po 3 bajtech)</source>
-        <translation>%1 is not an EEPROM dump of %2 bytes (256 records of 3 bytes)</translation>
     </message>
     <message>
         <source>modul nikdy neodpoví</source>
@@ -1855,6 +1847,14 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>%1 obrázků ve složce %2</source>
         <translation>%1 pictures in %2</translation>
+    </message>
+    <message>
+        <source>záznam %1 (adresa %2) obsahuje &quot;%3&quot;, ne dvě šestnáctkové číslice ani prázdnou buňku</source>
+        <translation>record %1 (address %2) holds &quot;%3&quot;, neither two hex digits nor a blank cell</translation>
+    </message>
+    <message>
+        <source>Otevíraný soubor &quot;%1&quot; nelze přečíst !!!<byte value="xd"/>%2</source>
+        <translation>The file &quot;%1&quot; cannot be read !!!<byte value="xd"/>%2</translation>
     </message>
 </context>
 <context>
