@@ -652,10 +652,6 @@ blocks: %3
         <translation>the warning was answered No; nothing was sent</translation>
     </message>
     <message>
-        <source>nahrávání firmware bylo přerušeno (Ctrl-C) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
-        <translation>the firmware upload was broken off (Ctrl-C) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
-    </message>
-    <message>
         <source>časový limit čtení převodníku se nepodařilo nastavit; nic nebylo odesláno</source>
         <translation>the converter&apos;s read time-out could not be set; nothing was sent</translation>
     </message>
@@ -692,6 +688,10 @@ blocks: %3
     <message>
         <source>modul zápis potvrdil, ale zpět vyčte něco jiného:%1</source>
         <translation>the module confirmed the write, but reads back otherwise:%1</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware bylo přerušeno (%3) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
+        <translation>the firmware upload was broken off (%3) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
     </message>
 </context>
 <context>
@@ -1847,6 +1847,10 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>%1 obrázků ve složce %2</source>
         <translation>%1 pictures in %2</translation>
+    </message>
+    <message>
+        <source>Převodník %1 právě používá jiný program, nebo zůstal zamčený po programu, který byl násilně ukončen (kill -9). Ukončete ten program, nebo převodník odpojte a znovu připojte.</source>
+        <translation>The converter %1 is in use by another program, or it was left locked by a program that was killed (kill -9). End that program, or unplug the converter and plug it in again.</translation>
     </message>
     <message>
         <source>záznam %1 (adresa %2) obsahuje &quot;%3&quot;, ne dvě šestnáctkové číslice ani prázdnou buňku</source>

@@ -499,41 +499,55 @@ TEST(KolvexFirmware, FaultsOfTheModuleGiveTheirCodes) {
 
 namespace {
 
-// Ctrl-C arrives once the virtual time passes a moment: the command's own handler takes it.
+// A signal arrives once the virtual time passes a moment: the command's own handler takes it.
 class InterruptingClock final : public Clock {
 public:
-    explicit InterruptingClock(std::int64_t atMs)
-        : atMs_(atMs) {}
+    InterruptingClock(std::int64_t atMs, int signal)
+        : atMs_(atMs)
+        , signal_(signal) {}
     Duration now() const override { return clock_.now(); }
     void sleep(Duration duration) override {
         clock_.sleep(duration);
         if (!raised_ && clock_.nowMs() >= atMs_) {
             raised_ = true;
-            std::raise(SIGINT);
+            std::raise(signal_);
         }
     }
 
 private:
     VirtualClock clock_;
     std::int64_t atMs_;
+    int signal_;
     bool raised_ = false;
 };
 
 } // namespace
 
-TEST(KolvexFirmware, CtrlCBreaksTheUploadOffBetweenBlocks) {
+// Ctrl-C, SIGTERM and the terminal closed (SIGHUP) break the upload off alike: CAN CAN between two
+// blocks, so the module leaves its receiver, and the status the shell gives a program the signal ended.
+TEST(KolvexFirmware, ASignalBreaksTheUploadOffBetweenBlocks) {
     Files files;
     const std::string file = files.write("f.bin", firmware(2000));
-    InterruptingClock clock(3000); // in the third or fourth block
-    const CliRun run = runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
-    EXPECT_EQ(run.status, 130) << run.err;
-    EXPECT_TRUE(run.sent("\\x18\\x18")) << run.err;
-    EXPECT_TRUE(run.json()["resultCode"].isNull()) << run.out;
-    EXPECT_TRUE(run.json()["message"].toString().contains("broken off (Ctrl-C)"));
-    EXPECT_GT(run.json()["bytesSent"].toInt(), 0);
-    EXPECT_LT(run.json()["bytesSent"].toInt(), 2000);
-    // Outside an upload Ctrl-C is what it always was.
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    struct Case {
+        int signal;
+        int status;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{SIGINT, 130, "broken off (Ctrl-C)"}, Case{SIGTERM, 143, "broken off (SIGTERM)"},
+          Case{SIGHUP, 129, "broken off (SIGHUP)"}}) {
+        InterruptingClock clock(3000, c.signal); // in the third or fourth block
+        const CliRun run =
+            runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(run.sent("\\x18\\x18")) << run.err;
+        EXPECT_TRUE(run.json()["resultCode"].isNull()) << run.out;
+        EXPECT_TRUE(run.json()["message"].toString().contains(c.says)) << run.out;
+        EXPECT_GT(run.json()["bytesSent"].toInt(), 0);
+        EXPECT_LT(run.json()["bytesSent"].toInt(), 2000);
+        // Outside an upload the signal is what it always was.
+        struct sigaction now {};
+        sigaction(c.signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }
