@@ -1259,6 +1259,10 @@ Exit status: 0, or 64 for a usage error.
         <source>Model auta: </source>
         <translation>Car model: </translation>
     </message>
+    <message>
+        <source>Reflektor</source>
+        <translation>Searchlight</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
