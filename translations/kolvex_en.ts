@@ -652,10 +652,6 @@ blocks: %3
         <translation>the warning was answered No; nothing was sent</translation>
     </message>
     <message>
-        <source>nahrávání firmware bylo přerušeno (Ctrl-C) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
-        <translation>the firmware upload was broken off (Ctrl-C) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
-    </message>
-    <message>
         <source>časový limit čtení převodníku se nepodařilo nastavit; nic nebylo odesláno</source>
         <translation>the converter&apos;s read time-out could not be set; nothing was sent</translation>
     </message>
@@ -692,6 +688,10 @@ blocks: %3
     <message>
         <source>modul zápis potvrdil, ale zpět vyčte něco jiného:%1</source>
         <translation>the module confirmed the write, but reads back otherwise:%1</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware bylo přerušeno (%3) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
+        <translation>the firmware upload was broken off (%3) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
     </message>
 </context>
 <context>
@@ -1259,6 +1259,10 @@ Exit status: 0, or 64 for a usage error.
         <source>Model auta: </source>
         <translation>Car model: </translation>
     </message>
+    <message>
+        <source>Reflektor</source>
+        <translation>Searchlight</translation>
+    </message>
 </context>
 <context>
     <name>Language</name>
@@ -1422,19 +1426,11 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     </message>
     <message>
         <source>soubor stavu modulu: %1</source>
-        <translation>the module state file %1</translation>
+        <translation>the module state file: %1</translation>
     </message>
     <message>
         <source>%1 nelze vytvořit: jeho složka neexistuje</source>
         <translation>%1 cannot be created: its folder does not exist</translation>
-    </message>
-    <message>
-        <source>%1 (výpis EEPROM má %2 bajtů)</source>
-        <translation>%1 (an EEPROM dump of %2 bytes)</translation>
-    </message>
-    <message>
-        <source>%1 není výpis EEPROM o %2 bajtech (256 záznamů po 3 bajtech)</source>
-        <translation>%1 is not an EEPROM dump of %2 bytes (256 records of 3 bytes)</translation>
     </message>
     <message>
         <source>modul nikdy neodpoví</source>
@@ -1855,6 +1851,18 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>%1 obrázků ve složce %2</source>
         <translation>%1 pictures in %2</translation>
+    </message>
+    <message>
+        <source>Převodník %1 právě používá jiný program, nebo zůstal zamčený po programu, který byl násilně ukončen (kill -9). Ukončete ten program, nebo převodník odpojte a znovu připojte.</source>
+        <translation>The converter %1 is in use by another program, or it was left locked by a program that was killed (kill -9). End that program, or unplug the converter and plug it in again.</translation>
+    </message>
+    <message>
+        <source>záznam %1 (adresa %2) obsahuje &quot;%3&quot;, ne dvě šestnáctkové číslice ani prázdnou buňku</source>
+        <translation>record %1 (address %2) holds &quot;%3&quot;, neither two hex digits nor a blank cell</translation>
+    </message>
+    <message>
+        <source>Otevíraný soubor &quot;%1&quot; nelze přečíst !!!<byte value="xd"/>%2</source>
+        <translation>The file &quot;%1&quot; cannot be read !!!<byte value="xd"/>%2</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "language/Language.h"
 #include "link/Clock.h"
 #include "link/DriverChoice.h"
+#include "link/Interruption.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    // Ended by a signal (logging out, kill), the window still releases the converter.
+    kolvex::releaseConvertersOnTermination();
     attachLanguage(); // Qt's own dialogs and buttons too
     QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));
     // The installed menu entry and icon carry this name; Wayland desktops find the window's icon by it.

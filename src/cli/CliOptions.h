@@ -15,6 +15,10 @@ inline constexpr int exitQuestionUnanswered = 66; // a question came up without 
 inline constexpr int exitUnavailable = 69;        // no usable converter or driver library
 inline constexpr int exitOutputFailed = 74;       // standard output or the module state could not be written
 inline constexpr int exitInterrupted = 130;       // Ctrl-C broke a firmware upload off
+// A signal broke a firmware upload off: 128 + its number, as the shell reports a program it ended.
+constexpr int interruptedStatus(int signal) {
+    return 128 + signal;
+}
 
 struct CliOptions {
     std::vector<std::string> command; // "find", "identify", "config read", ...

@@ -117,7 +117,11 @@ std::optional<PresetFileData> readPresetFileForCli(const std::string& path, std:
         return std::nullopt;
     }
     QByteArray content;
-    if (!readBoundedFile(qpath, presetFileSizeLimit, content) || content.size() < presetRecordSize) {
+    if (const FileResult read = readBoundedFile(qpath, presetFileSizeLimit, content); !read) {
+        error = fileUnreadableText(qpath, read);
+        return std::nullopt;
+    }
+    if (content.size() < presetRecordSize) {
         error = fileHoldsNoDataText(qpath);
         return std::nullopt;
     }

@@ -7,6 +7,7 @@
 #include "cli/UploadProgress.h"
 #include "cli/WriteCommand.h"
 #include "language/Language.h"
+#include "link/Interruption.h"
 #include "link/MessageText.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
@@ -17,9 +18,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-
-#include <atomic>
-#include <csignal>
 
 namespace kolvex {
 
@@ -200,40 +198,6 @@ int runFirmwareInfo(const CliOptions& options, CliReport& report) {
     return 0;
 }
 
-// Ctrl-C during an upload breaks it off between blocks, as closing the window does; a second one
-// ends the program at once.
-std::atomic<UploadControl*> interruptedUpload{nullptr};
-
-extern "C" void onInterrupt(int) {
-    UploadControl* control = interruptedUpload.load();
-    if (!control || control->cancel.load()) {
-        std::signal(SIGINT, SIG_DFL);
-        std::raise(SIGINT);
-        return;
-    }
-    control->cancel.store(true);
-}
-
-class InterruptGuard {
-public:
-    explicit InterruptGuard(UploadControl& control) {
-        interruptedUpload.store(&control);
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-    }
-    ~InterruptGuard() {
-        sigaction(SIGINT, &previous_, nullptr);
-        interruptedUpload.store(nullptr);
-    }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction previous_ {};
-};
-
 int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
     FirmwareLoad load;
     if (!loadImage(options.file, report, load)) return exitUsage;
@@ -257,10 +221,14 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
     if (!report.json())
         control.progress = [&progress](std::size_t transferred) { progress.update(transferred); };
     FirmwareUploadOutcome outcome;
+    int interruptedBy = 0;
     {
-        InterruptGuard interrupt(control);
+        // Ctrl-C, SIGTERM or a closed terminal break the upload off between blocks (CAN CAN), as
+        // closing the window does; the module is never left waiting in its receiver.
+        UploadInterruption interrupt(control.cancel);
         OperationContext context = session.context();
         outcome = runFirmwareUpload(context, image, control);
+        interruptedBy = interrupt.signal();
     }
     progress.finish();
     reportImage(report, load);
@@ -270,10 +238,10 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
     // As the window does after an upload: the module is not sent "END".
     if (outcome.cancelled) {
         report.error(
-            cliText(QT_TRANSLATE_NOOP("Cli", "nahrávání firmware bylo přerušeno (Ctrl-C) po %1 z %2 "
+            cliText(QT_TRANSLATE_NOOP("Cli", "nahrávání firmware bylo přerušeno (%3) po %1 z %2 "
                                              "bajtů; modul nemá úplný firmware, dokud se znovu nenahraje"),
-                    {outcome.transferred, image.size()}));
-        return session.finish(false, exitInterrupted);
+                    {outcome.transferred, image.size(), UploadInterruption::signalName(interruptedBy)}));
+        return session.finish(false, interruptedStatus(interruptedBy));
     }
     if (!outcome.operation.showResult) {
         report.error(

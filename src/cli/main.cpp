@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CliLanguage.h"
+#include "link/Interruption.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    // Ended by a signal, the program still releases the converter for the next one.
+    kolvex::releaseConvertersOnTermination();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (const auto refused = kolvex::applyCliLanguage(args, qEnvironmentVariable("KOLVEX_LANG"),
                                                       QLocale::system().uiLanguages(), std::cout, std::cerr))

@@ -42,6 +42,8 @@ const char* arrow(TraceDirection direction) {
         return "x "; // late input, dropped
     case TraceDirection::Event:
         return "= ";
+    case TraceDirection::Failed:
+        return "! "; // a converter call failed
     }
     return "? ";
 }

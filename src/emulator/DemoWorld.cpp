@@ -1,6 +1,7 @@
 #include "emulator/DemoWorld.h"
 
 #include "language/Language.h"
+#include "service/EepromDumpFile.h"
 
 #include <QFileInfo>
 
@@ -50,21 +51,19 @@ DemoWorld::DemoWorld(Clock& clock, DemoVersions versions, std::string stateFile,
                                {path}));
         return;
     }
-    // Anything but a whole dump is refused before it is read: a folder, a FIFO, /dev/zero, a big file.
-    QByteArray content;
-    if (const FileResult read = readBoundedFile(path, VirtualModule::dumpSize, content); !read) {
-        refuse(messageText(QT_TRANSLATE_NOOP("Messages", "%1 (výpis EEPROM má %2 bajtů)"),
-                           {QString::fromStdString(read.error), QString::number(VirtualModule::dumpSize)}));
+    // The dump is loaded as `eeprom write` and the service page load it: one reading of the format.
+    const DumpLoad load = loadEepromDump(stateFile_);
+    if (!load.table) {
+        refuse(load.error);
         return;
     }
-    const std::string text(content.constData(), static_cast<std::size_t>(content.size()));
-    if (!module_->loadDumpText(text)) {
-        refuse(messageText(
-            QT_TRANSLATE_NOOP("Messages", "%1 není výpis EEPROM o %2 bajtech (256 záznamů po 3 bajtech)"),
-            {path, QString::number(VirtualModule::dumpSize)}));
+    const DumpBytes bytes = dumpBytes(*load.table);
+    if (bytes.badRecord > 0) {
+        refuse(stateFile_ + ": " + bytes.error);
         return;
     }
-    initialText_ = text;
+    module_->loadBytes(bytes.bytes);
+    initialText_ = module_->dumpText();
 }
 
 std::string firmwareFileFor(const std::string& stateFile) {

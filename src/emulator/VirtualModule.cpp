@@ -298,6 +298,12 @@ bool VirtualModule::loadDumpText(std::string_view content) {
     return true;
 }
 
+void VirtualModule::loadBytes(const std::array<std::optional<std::uint8_t>, eepromSize>& bytes) {
+    for (std::size_t a = 0; a < eepromSize; ++a)
+        if (bytes[a]) eeprom_[a] = *bytes[a];
+    markerReference_ = eeprom_[46];
+}
+
 std::string VirtualModule::dumpText() const {
     std::string content;
     for (std::uint8_t byte : eeprom_) {

@@ -82,6 +82,9 @@ public:
     std::string dumpText() const;
     // False, changing nothing, unless text is a whole dump.
     bool loadDumpText(std::string_view text);
+    // The given bytes replace the EEPROM's; an address without one keeps its byte (a dump's blank
+    // cell). The marker reference is taken from address 46, the complement left as it is.
+    void loadBytes(const std::array<std::optional<std::uint8_t>, eepromSize>& bytes);
 
 private:
     std::string command(const std::string& line);

@@ -13,8 +13,9 @@
 
 namespace kolvex {
 
-// Dropped: input read but not taken as a reply; Event: the link itself (the converter opened, closed).
-enum class TraceDirection { Sent, Received, Dropped, Event };
+// Dropped: input read but not taken as a reply; Event: the link itself (the converter opened, closed);
+// Failed: a converter call that failed, with its status text as its error box shows it.
+enum class TraceDirection { Sent, Received, Dropped, Event, Failed };
 // Called for every frame piece sent and every reply collected, with the clock's time.
 using TraceSink = std::function<void(TraceDirection, Clock::Duration, std::string_view bytes)>;
 

@@ -86,10 +86,6 @@ std::string overwriteQuestion(const QString& path) {
     return replaceQuestion(path);
 }
 
-std::string fileNotFoundText(const QString& path) {
-    return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" nebyl nenalezen !!!"), {path});
-}
-
 std::string fileHoldsNoDataText(const QString& path) {
     return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" neobsahuje žádná data !!!"),
                        {path});
@@ -110,6 +106,7 @@ std::string fileTooLargeText(const QString& path) {
 
 std::string presetOpenRefusal(const QString& path, const PresetFileOpen& open) {
     if (open.notFound) return fileNotFoundText(path);
+    if (!open.read) return fileUnreadableText(path, open.read);
     switch (open.load.status) {
     case PresetFileStatus::Loaded:
         return {};
@@ -141,9 +138,9 @@ PresetFileOpen openPresetFile(const QString& path, PresetGrid& grid) {
         open.load.status = PresetFileStatus::TooLarge;
         return open;
     }
-    // Folders, devices and unreadable files hold no presets.
     QByteArray content;
-    if (!readBoundedFile(path, presetFileSizeLimit, content)) return open;
+    open.read = readBoundedFile(path, presetFileSizeLimit, content);
+    if (!open.read) return open;
     open.load = applyPresetFile(
         std::string_view(content.constData(), static_cast<std::size_t>(content.size())), grid);
     return open;

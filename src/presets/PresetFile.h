@@ -52,7 +52,6 @@ QString fileNameWithoutPath(const QString& path);
 
 // Texts of the open and the save, with the path as given.
 std::string overwriteQuestion(const QString& path);
-std::string fileNotFoundText(const QString& path);
 std::string fileHoldsNoDataText(const QString& path);
 std::string fileWrongVersionText(const QString& path);
 std::string fileTooLargeText(const QString& path);
@@ -63,6 +62,7 @@ std::string timeAxeTooLongQuestion(int timeAxe);
 // before it is read.
 struct PresetFileOpen {
     bool notFound = false;
+    FileResult read; // a file that exists but cannot be read: why
     PresetFileLoad load;
 };
 PresetFileOpen openPresetFile(const QString& path, PresetGrid& grid);

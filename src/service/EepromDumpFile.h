@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,20 @@ struct DumpLoad {
     std::string error;                // the message for the user otherwise
 };
 
-// Reads a dump whole or not at all: a file that cannot be opened or holds no record (0..2 bytes), one
-// shorter than 256 records and one far too large are refused with a message naming it before anything
-// is read. A longer file gives its first 256 records, as the window always read them.
+// Reads a dump whole or not at all: a file that does not exist, cannot be read (with the system's
+// reason) or holds no record (0..2 bytes), one shorter than 256 records and one far too large are
+// refused with a message naming it. A longer file gives its first 256 records, as the window always read
+// them.
 DumpLoad loadEepromDump(const std::string& path);
+
+// The bytes a module's memory takes from a dump: two hex digits of either case give a byte, a blank
+// cell none (nullopt); any other cell refuses the whole dump, naming its record (1..256) and why.
+struct DumpBytes {
+    std::array<std::optional<std::uint8_t>, EepromTable::size> bytes{};
+    int badRecord = 0; // 0 when every cell is usable
+    std::string error;
+};
+DumpBytes dumpBytes(const EepromTable& table);
 
 // Replaces the file atomically: a failed save leaves what was there. Empty on success, else the
 // message for the user, the file and the reason on its second line.

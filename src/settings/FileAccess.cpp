@@ -22,7 +22,8 @@ QString reason(const char* sourceText, qint64 number) {
 }
 
 FileResult failure(const QString& path, const QString& what) {
-    return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + what.toStdString()};
+    return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + what.toStdString(),
+                      what.toStdString()};
 }
 
 } // namespace
@@ -95,6 +96,15 @@ std::string withReason(std::string_view message, const FileResult& failure) {
     std::string text(message);
     if (!failure.error.empty()) text += "\r" + failure.error;
     return text;
+}
+
+std::string fileNotFoundText(const QString& path) {
+    return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" nebyl nenalezen !!!"), {path});
+}
+
+std::string fileUnreadableText(const QString& path, const FileResult& failure) {
+    return messageText(QT_TRANSLATE_NOOP("Messages", "Otevíraný soubor \"%1\" nelze přečíst !!!\r%2"),
+                       {path, QString::fromStdString(failure.reason)});
 }
 
 std::string replaceQuestion(const QString& path) {

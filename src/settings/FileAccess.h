@@ -10,7 +10,8 @@ namespace kolvex {
 
 struct FileResult {
     bool ok = true;
-    std::string error; // what went wrong, naming the file, for the error box or the terminal
+    std::string error;  // what went wrong, naming the file, for the error box or the terminal
+    std::string reason; // the same without the file's name
     explicit operator bool() const { return ok; }
 };
 
@@ -34,6 +35,10 @@ FileResult replaceFile(const QString& path, const QByteArray& content);
 
 // A failure's message for the user: message, then on a second line the file and the system's reason.
 std::string withReason(std::string_view message, const FileResult& failure);
+
+// The refusals of a file the user chose to open: it does not exist; it cannot be read, with why.
+std::string fileNotFoundText(const QString& path);
+std::string fileUnreadableText(const QString& path, const FileResult& failure);
 
 // The question asked before a file the user saves to replaces one that is there.
 std::string replaceQuestion(const QString& path);

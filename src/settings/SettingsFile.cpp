@@ -85,20 +85,18 @@ IniText::IniText(std::string_view text) {
         bom_ = utf8Bom;
         text.remove_prefix(utf8Bom.size());
     }
+    // Lines end in LF, CR LF or CR alone (old Mac files); each keeps its own.
     while (!text.empty()) {
-        const auto newline = text.find('\n');
+        const auto newline = text.find_first_of("\r\n");
         Line line;
         if (newline == std::string_view::npos) {
             line.content = text;
             text = {};
         } else {
             line.content = text.substr(0, newline);
-            line.end = "\n";
-            text.remove_prefix(newline + 1);
-        }
-        if (!line.end.empty() && !line.content.empty() && line.content.back() == '\r') {
-            line.content.pop_back();
-            line.end = "\r\n";
+            const bool crlf = text[newline] == '\r' && newline + 1 < text.size() && text[newline + 1] == '\n';
+            line.end = crlf ? "\r\n" : std::string(1, text[newline]);
+            text.remove_prefix(newline + line.end.size());
         }
         lines_.push_back(std::move(line));
     }

@@ -1,4 +1,5 @@
 // The wire log window inside the real window, the recorder fed from the link thread.
+#include "app/ui/AppFont.h"
 #include "app/ui/WireLogForm.h"
 #include "cli/Cli.h"
 #include "diagnostics/WireLogFormat.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -61,6 +63,7 @@ private slots:
     void reportOfAFailedUploadHoldsEveryBlockAndNothingOfTheEnvironment();
     void reportIsNotHalfWrittenAndAsksBeforeReplacing();
     void aFloodOfGarbageStaysWithinTheBound();
+    void rowsFitTheirFont();
 };
 
 void WireLogTest::windowLogAndTraceShowTheSameLines() {
@@ -169,6 +172,8 @@ void WireLogTest::searchesCopiesAndClearsOnlyAfterAsking() {
     log->findChild<QAbstractButton*>("btnClear")->click();
     QCOMPARE(rig.boxes.boxes.size(), boxes + 1);
     QVERIFY(rig.boxes.boxes.back().question);
+    // Enter on the question keeps the log.
+    QVERIFY(rig.boxes.boxes.back().defaultNo);
     QCOMPARE(operations(log)->topLevelItemCount(), 2);
     rig.boxes.answers = {true};
     log->findChild<QAbstractButton*>("btnClear")->click();
@@ -251,6 +256,7 @@ void WireLogTest::reportIsNotHalfWrittenAndAsksBeforeReplacing() {
     rig.boxes.answers = {false};
     save();
     QVERIFY(rig.boxes.boxes.back().question);
+    QVERIFY(rig.boxes.boxes.back().defaultNo);
     QCOMPARE(readAll(target), QStringLiteral("mine"));
     rig.boxes.answers = {true};
     save();
@@ -270,6 +276,32 @@ void WireLogTest::reportIsNotHalfWrittenAndAsksBeforeReplacing() {
     } else {
         QVERIFY2(geteuid() == 0, "the report went into a read-only folder"); // root writes anyway
     }
+}
+
+// Accents above and descenders below stay within their own row.
+void WireLogTest::rowsFitTheirFont() {
+    // The program's own font: Tahoma or its stand-in at 11 px.
+    const QFont before = QApplication::font();
+    useFontWithDiacritics(*qApp);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    WindowRig rig;
+    QVERIFY(rig.start());
+    QVERIFY(rig.press("btnAutodetekce40"));
+    TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
+    log->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log));
+    QTreeWidget* list = operations(log);
+    QVERIFY(list->topLevelItemCount() >= 2);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        const int needed = QFontMetrics(item->font(1)).height();
+        const int height = list->visualItemRect(item).height();
+        QVERIFY2(height >= needed, qPrintable(QStringLiteral("row %1 is %2 px, its text %3 px")
+                                                  .arg(row)
+                                                  .arg(height)
+                                                  .arg(needed)));
+    }
+    log->close();
 }
 
 void WireLogTest::aFloodOfGarbageStaysWithinTheBound() {

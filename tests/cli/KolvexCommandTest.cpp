@@ -107,6 +107,13 @@ TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
     EXPECT_FALSE(contains(run.err, "poznámka: Chyba")) << run.err;
 }
 
+TEST(KolvexIdentify, TraceShowsTheFailedCallAsItsBoxDid) {
+    // Pulled out while the reply is awaited: not only "> :\r", an empty reply and the close.
+    const CliRun run = runCli({"identify", "--demo-fault", "unplug@150", "--trace"});
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(contains(run.err, " ms ! FT_Read - General IO error...\n")) << run.err;
+}
+
 TEST(KolvexIdentify, TraceShowsTheFramesWithTheirTimes) {
     const CliRun run = runCli({"identify", "--demo", "4.0/2.3", "--trace"});
     // Times count from each operation's start, as in the window's log.

@@ -25,6 +25,9 @@
 #include <sstream>
 
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 using namespace kolvex;
 using namespace std::chrono_literals;
@@ -87,6 +90,47 @@ TEST(KolvexSerialPort, ASecondProgramIsRefusedWhileTheFirstUsesTheConverter) {
     EXPECT_TRUE(contains(first.err(), "Konfigurace byla do RC Kolvex úspěšně zapsána !")) << first.err();
     module.stop();
     EXPECT_FALSE(slurp(state).empty()); // the module took the write
+}
+
+// Whatever ends a run (Ctrl-C, SIGTERM, the terminal closed), the converter is left as the next program
+// needs it: its exclusive flag cleared and its lock free. The program still ends as the signal says.
+TEST(KolvexSerialPort, ASignalEndingTheRunReleasesTheConverter) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        // The first requests go unanswered: the run holds the converter for seconds.
+        test::PtyModuleProcess module{{"--fault", "answer-from=5"}};
+        ASSERT_FALSE(module.slave().empty()) << "kolvex-pty-module did not start";
+        test::KolvexProcess run({"identify", "--port", module.slave(), "--trace"});
+        ASSERT_TRUE(run.waitForError("> :\\r", 20s)) << run.err();
+        run.signal(signal);
+        run.wait(20s);
+        EXPECT_EQ(run.endSignal(), signal) << run.err();
+
+        const int fd = ::open(module.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        int exclusive = -1;
+        ASSERT_EQ(::ioctl(fd, TIOCGEXCL, &exclusive), 0);
+        EXPECT_EQ(exclusive, 0) << "signal " << signal;
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "signal " << signal;
+        ::close(fd);
+    }
+}
+
+// Only SIGKILL leaves the flag set. A user without root's rights is then refused by the system, and
+// told what to do about it.
+TEST(KolvexSerialPort, AFlagLeftByAKilledProgramIsExplained) {
+    test::PtyModuleProcess module{{"--fault", "answer-from=5"}};
+    ASSERT_FALSE(module.slave().empty()) << "kolvex-pty-module did not start";
+    // The user may open the terminal; only the flag stands in the way.
+    ASSERT_EQ(::chmod(module.slave().c_str(), 0666), 0);
+    test::KolvexProcess killed({"identify", "--port", module.slave(), "--trace"});
+    ASSERT_TRUE(killed.waitForError("> :\\r", 20s)) << killed.err();
+    killed.signal(SIGKILL);
+    killed.wait(20s);
+
+    test::KolvexProcess next({"identify", "--port", module.slave()}, uid_t{65534});
+    EXPECT_EQ(next.wait(30s), exitUnavailable) << next.err();
+    EXPECT_TRUE(contains(next.err(), "násilně ukončen (kill -9)")) << next.err();
+    EXPECT_TRUE(contains(next.err(), "převodník odpojte a znovu připojte")) << next.err();
 }
 
 // The driver alone: the lock is taken on every open and given back on close, also within one program.

@@ -218,9 +218,9 @@ TEST(KolvexEeprom, FilesThePageRefusesAreRefusedBeforeAnythingIsSent) {
         {files.write("short.e40", good.substr(0, 767)), "\" má 767 bajtů"},
         {huge, "\" má 10485760 bajtů"},
         {files.path("folder.e40"), "is a folder", true},
-        {files.path("fifo.e40"), "\" neobsahuje žádná data !!!"},
-        {files.path("zero.e40"), "\" neobsahuje žádná data !!!"},
-        {files.path("none.e40"), "\" neobsahuje žádná data !!!"},
+        {files.path("fifo.e40"), "\" nelze přečíst !!!"},
+        {files.path("zero.e40"), "\" nelze přečíst !!!"},
+        {files.path("none.e40"), "\" nebyl nenalezen !!!"},
         {files.write("nonhex.e40", dumpWith("4.0", "2.5", 5, "G1")),
          "Buňka tabulky EEPROM na adrese 05 neobsahuje platný bajt"},
     };
@@ -238,6 +238,85 @@ TEST(KolvexEeprom, FilesThePageRefusesAreRefusedBeforeAnythingIsSent) {
     for (const std::string& content : {good + "X", good + "XYZ", dumpWith("4.0", "2.5", 100, "zz")}) {
         const std::string file = files.write("long.E40", content);
         EXPECT_EQ(runCli({"eeprom", "write", file, "--demo"}).status, 0) << content.size();
+    }
+}
+
+TEST(KolvexEeprom, TheProgramsOwnDumpServesAsTheModuleState) {
+    Files files;
+    ASSERT_EQ(runCli({"eeprom", "read", "--out", files.path("a"), "--demo", "4.0/2.5"}).status, 0);
+    const std::string dump = slurp(files.path("a.e40"));
+    // Blank cells (address 0 and those beyond the READ), lower-case hex and a count byte of 3 are what
+    // the page reads from a dump; the module state reads them alike.
+    std::string lower = dump;
+    lower.replace(3 * 3, 3,
+                  "\x02"
+                  "5c");
+    std::string countThree = dump;
+    countThree.replace(4 * 3, 3,
+                       "\x03"
+                       "7A");
+    for (const std::string& content : {dump, lower, countThree}) {
+        const std::string state = files.write("s.e40", content);
+        const CliRun read = runCli({"eeprom", "read", "--demo-state", state, "--json"});
+        ASSERT_EQ(read.status, 0) << read.out;
+        const auto cell = [&dump](int address) {
+            return QString::fromStdString(dump.substr(address * 3 + 1, 2));
+        };
+        EXPECT_EQ(read.json()["cells"].toArray()[3].toString(), content == lower ? "5C" : cell(3));
+        EXPECT_EQ(read.json()["cells"].toArray()[4].toString(), content == countThree ? "7A" : cell(4));
+        EXPECT_EQ(read.json()["marker"].toString(), "intact");
+        // Read only: the user's file stays as it was.
+        EXPECT_EQ(slurp(state), content);
+    }
+
+    // A cell the module cannot hold is named by its record and what it holds; nothing runs.
+    struct Case {
+        int address;
+        const char* record; // count byte and two characters
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {5, "\x02G1", "record 6 (address 05) holds \"G1\""},
+        {200,
+         "\x01"
+         "7\0",
+         "record 201 (address C8) holds \"7\""},
+        {46, "\x02\x01\xFF", "record 47 (address 2E) holds \"\\x01\\xFF\""},
+    };
+    for (const Case& c : cases) {
+        std::string content = dump;
+        content.replace(static_cast<std::size_t>(c.address) * 3, 3, std::string(c.record, 3));
+        const std::string state = files.write("bad.e40", content);
+        const CliRun run = runCliEn({"identify", "--demo-state", state, "--trace"});
+        EXPECT_EQ(run.status, 64) << c.says;
+        EXPECT_TRUE(run.has(c.says)) << run.err;
+        EXPECT_FALSE(run.has("768")) << run.err;
+        EXPECT_FALSE(run.has("> :")) << run.err;
+        EXPECT_EQ(slurp(state), content);
+    }
+}
+
+TEST(KolvexEeprom, MissingAndUnreadableFilesAreNamedAsSuch) {
+    Files files;
+    ASSERT_EQ(::mkfifo(files.path("fifo.e40").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"eeprom", "write", files.path("typo.e40")}, "typo.e40\" was not found !!!"},
+        {{"eeprom", "write", files.path("nofolder/x.e40")}, "x.e40\" was not found !!!"},
+        {{"eeprom", "write", files.path("fifo.e40")}, "fifo.e40\" cannot be read !!!\nis not a regular file"},
+        {{"identify", "--demo-state", files.path("fifo.e40")}, "fifo.e40\" cannot be read !!!"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        const CliRun run = runCliEn(args);
+        const QString message = run.json()["message"].toString();
+        EXPECT_EQ(run.status, 64) << c.says;
+        EXPECT_TRUE(message.contains(QString::fromStdString(c.says))) << message.toStdString();
+        EXPECT_FALSE(message.contains("holds no data")) << message.toStdString();
     }
 }
 
@@ -420,41 +499,55 @@ TEST(KolvexFirmware, FaultsOfTheModuleGiveTheirCodes) {
 
 namespace {
 
-// Ctrl-C arrives once the virtual time passes a moment: the command's own handler takes it.
+// A signal arrives once the virtual time passes a moment: the command's own handler takes it.
 class InterruptingClock final : public Clock {
 public:
-    explicit InterruptingClock(std::int64_t atMs)
-        : atMs_(atMs) {}
+    InterruptingClock(std::int64_t atMs, int signal)
+        : atMs_(atMs)
+        , signal_(signal) {}
     Duration now() const override { return clock_.now(); }
     void sleep(Duration duration) override {
         clock_.sleep(duration);
         if (!raised_ && clock_.nowMs() >= atMs_) {
             raised_ = true;
-            std::raise(SIGINT);
+            std::raise(signal_);
         }
     }
 
 private:
     VirtualClock clock_;
     std::int64_t atMs_;
+    int signal_;
     bool raised_ = false;
 };
 
 } // namespace
 
-TEST(KolvexFirmware, CtrlCBreaksTheUploadOffBetweenBlocks) {
+// Ctrl-C, SIGTERM and the terminal closed (SIGHUP) break the upload off alike: CAN CAN between two
+// blocks, so the module leaves its receiver, and the status the shell gives a program the signal ended.
+TEST(KolvexFirmware, ASignalBreaksTheUploadOffBetweenBlocks) {
     Files files;
     const std::string file = files.write("f.bin", firmware(2000));
-    InterruptingClock clock(3000); // in the third or fourth block
-    const CliRun run = runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
-    EXPECT_EQ(run.status, 130) << run.err;
-    EXPECT_TRUE(run.sent("\\x18\\x18")) << run.err;
-    EXPECT_TRUE(run.json()["resultCode"].isNull()) << run.out;
-    EXPECT_TRUE(run.json()["message"].toString().contains("broken off (Ctrl-C)"));
-    EXPECT_GT(run.json()["bytesSent"].toInt(), 0);
-    EXPECT_LT(run.json()["bytesSent"].toInt(), 2000);
-    // Outside an upload Ctrl-C is what it always was.
-    struct sigaction now {};
-    sigaction(SIGINT, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    struct Case {
+        int signal;
+        int status;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{SIGINT, 130, "broken off (Ctrl-C)"}, Case{SIGTERM, 143, "broken off (SIGTERM)"},
+          Case{SIGHUP, 129, "broken off (SIGHUP)"}}) {
+        InterruptingClock clock(3000, c.signal); // in the third or fourth block
+        const CliRun run =
+            runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_TRUE(run.sent("\\x18\\x18")) << run.err;
+        EXPECT_TRUE(run.json()["resultCode"].isNull()) << run.out;
+        EXPECT_TRUE(run.json()["message"].toString().contains(c.says)) << run.out;
+        EXPECT_GT(run.json()["bytesSent"].toInt(), 0);
+        EXPECT_LT(run.json()["bytesSent"].toInt(), 2000);
+        // Outside an upload the signal is what it always was.
+        struct sigaction now {};
+        sigaction(c.signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
 }

@@ -85,6 +85,64 @@ QStringList czechTexts(const QWidget& root, const QString& where) {
     return found;
 }
 
+// Names that read the same in both languages, and the captions the Czech program itself shows in
+// English. Anything else the same in a Czech and an English run was left untranslated, accents or not.
+const QStringList sameInBothLanguages{
+    QStringLiteral("RC Kolvex"),    QStringLiteral("KX_USBLNK"),     QStringLiteral("FailSafe"),
+    QStringLiteral("EEPROM"),       QStringLiteral("PWM"),           QStringLiteral("Firmware"),
+    QStringLiteral("Service read"), QStringLiteral("Service write"), QStringLiteral("Open"),
+    QStringLiteral("Save"),         QStringLiteral("Write FW"),      QStringLiteral("HOLD"),
+    QStringLiteral("Heli"),         QStringLiteral("Diesel"),        QStringLiteral("Corner"),
+    QStringLiteral("normal"),       QStringLiteral("Language"),      QStringLiteral("MIN"),
+    QStringLiteral("MAX"),          QStringLiteral("Version"),
+};
+
+// What is left of a text once the names, anything holding a digit (numbers with their units,
+// versions, serial numbers, ERROR#NN), addresses and signs are taken out: a word of three letters or
+// more there is one a translation should have changed.
+QString wordsBeyondNames(QString text) {
+    for (const QString& name : sameInBothLanguages)
+        text.remove(name);
+    static const QRegularExpression notWords(QStringLiteral("\\S*(\\d|://)\\S*|[^\\p{L}]+"));
+    text.replace(notWords, QStringLiteral(" "));
+    QStringList words;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        if (word.size() >= 3) words << word;
+    return words.join(u' ');
+}
+
+struct RunTexts {
+    QList<std::pair<QString, QString>> widgets; // where, text
+    std::vector<std::string> boxes;
+};
+
+// The same steps in either language: the window, its example windows, the wire log and the boxes.
+RunTexts textsOfARun(Language language) {
+    RunTexts run;
+    if (!useLanguage(language).isEmpty()) return run;
+    test::WindowRig rig("4.0", "2.5", {"tublek"});
+    if (!rig.start()) return run;
+    for (const char* button : {"btnAutodetekce40", "btnREADCFG40", "btnREADCFG30", "btnServiceRead40"})
+        if (!rig.press(QLatin1String(button))) return run;
+    run.widgets = textsUnder(*rig.window);
+    LightingExamples* examples = rig.window->lightingExamples();
+    for (QWidget* view :
+         {static_cast<QWidget*>(examples->View30Form()), static_cast<QWidget*>(examples->View40Form())}) {
+        // Shown, as a user opens them: their hints are set when they appear.
+        view->show();
+        for (const auto& [what, text] : textsUnder(*view))
+            run.widgets.append({view->objectName() + u'/' + what, text});
+        view->close();
+    }
+    TWireLogForm* log = rig.window->btnWireLogClick();
+    log->refresh();
+    for (const auto& [what, text] : textsUnder(*log))
+        run.widgets.append({QStringLiteral("log/") + what, text});
+    log->close();
+    run.boxes = rig.boxes.texts();
+    return run;
+}
+
 } // namespace
 
 class EnglishWindowTest : public QObject {
@@ -121,6 +179,31 @@ private slots:
         for (const QString& text : found)
             qWarning("%s", qPrintable(text));
         QCOMPARE(found.size(), 0);
+    }
+
+    // Every text the English run shows differs from the Czech run's, but for names: one that does not
+    // was never marked for translation, whatever letters it uses.
+    void everyTextDiffersFromTheCzechRunButNames() {
+        const RunTexts czech = textsOfARun(Language::Czech);
+        const RunTexts english = textsOfARun(Language::English);
+        useLanguage(Language::Czech);
+        QVERIFY(czech.widgets.size() > 50);
+        QCOMPARE(english.widgets.size(), czech.widgets.size());
+        QCOMPARE(english.boxes.size(), czech.boxes.size());
+        QStringList same;
+        for (qsizetype i = 0; i < czech.widgets.size(); ++i) {
+            const auto& [where, text] = czech.widgets[i];
+            QCOMPARE(english.widgets[i].first, where);
+            if (english.widgets[i].second == text && !wordsBeyondNames(text).isEmpty())
+                same << where + QStringLiteral(": ") + text;
+        }
+        for (std::size_t i = 0; i < czech.boxes.size(); ++i)
+            if (english.boxes[i] == czech.boxes[i] &&
+                !wordsBeyondNames(QString::fromStdString(czech.boxes[i])).isEmpty())
+                same << QStringLiteral("box: ") + QString::fromStdString(czech.boxes[i]);
+        for (const QString& text : same)
+            qWarning("%s", qPrintable(text));
+        QCOMPARE(same.size(), 0);
     }
 
     // The same walk sees the Czech run's texts, so it finds what it looks for.

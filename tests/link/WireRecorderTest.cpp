@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -178,6 +179,32 @@ TEST(WireLog, AFailedOrUnpluggedOperationKeepsWhatWentUpToTheFailure) {
     for (const auto& line : lines)
         readSent |= line.find("> READ\\r") != std::string::npos;
     EXPECT_TRUE(readSent);
+}
+
+// Pulled out while a reply is awaited: the log shows the failure the user's box showed, as a line of
+// its own after the request, not only the request, an empty reply and the close.
+TEST(WireLog, AFailedConverterCallIsALineOfItsOwnAsItsBoxShowedIt) {
+    for (const auto unplugAt : {50ms, 150ms, 750ms}) {
+        RecordedRig r;
+        r.rig.converter->unplugAt(r.rig.clock.now() + unplugAt);
+        OperationContext context = r.recordedContext();
+        {
+            WireOperationScope scope(&r.recorder, "Operace");
+            runConfigurationRead(context, Generation::V40);
+        }
+        const WireEntry entry = r.recorder.entries().front();
+        std::vector<std::string> failed;
+        for (const WireLine& line : entry.lines) {
+            if (line.direction != TraceDirection::Failed) continue;
+            failed.push_back(line.bytes);
+            EXPECT_EQ(formatWireLine(line).substr(13), "! " + line.bytes);
+        }
+        const std::vector<std::string> boxes = r.rig.prompter.texts();
+        ASSERT_FALSE(boxes.empty()) << unplugAt.count();
+        for (const std::string& box : boxes)
+            EXPECT_NE(std::find(failed.begin(), failed.end(), box), failed.end()) << box;
+        EXPECT_NE(boxes.front().find(" - General IO error..."), std::string::npos) << boxes.front();
+    }
 }
 
 TEST(WireLog, ReadersSeeWholeLinesWhileTheLinkThreadRecords) {

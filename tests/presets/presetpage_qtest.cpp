@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace kolvex;
 using kolvex::test::SyncOperationHost;
 
@@ -522,9 +524,14 @@ void PresetPageTest::fileRefusals() {
     const QString r30 = files.filePath("old.r30");
     const QString missing = files.filePath("none.r40");
     const QString empty = files.filePath("empty.r40");
-    for (const Case& c : {Case{r30, BoxKind::Warning, fileWrongVersionText(r30)},
-                          Case{missing, BoxKind::Error, fileNotFoundText(missing)},
-                          Case{empty, BoxKind::Error, fileHoldsNoDataText(empty)}}) {
+    const QString fifo = files.filePath("fifo.r40");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    for (const Case& c :
+         {Case{r30, BoxKind::Warning, fileWrongVersionText(r30)},
+          Case{missing, BoxKind::Error, fileNotFoundText(missing)},
+          Case{empty, BoxKind::Error, fileHoldsNoDataText(empty)},
+          Case{fifo, BoxKind::Error,
+               "Otevíraný soubor \"" + fifo.toStdString() + "\" nelze přečíst !!!\rnení obyčejný soubor"}}) {
         rig.chosenFile = c.file;
         rig.click("btnOpenFile");
         QCOMPARE(rig.host.prompter().boxes.back().kind, c.kind);
@@ -534,7 +541,7 @@ void PresetPageTest::fileRefusals() {
     }
     rig.chosenFile.clear(); // cancelled
     rig.click("btnOpenFile");
-    QCOMPARE(rig.boxTexts().size(), std::size_t(3));
+    QCOMPARE(rig.boxTexts().size(), std::size_t(4));
 }
 
 void PresetPageTest::hoverTakesFocus() {

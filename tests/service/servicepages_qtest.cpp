@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace kolvex;
 using kolvex::test::SyncOperationHost;
 
@@ -278,14 +280,22 @@ void ServicePagesTest::dumpFilesOpenAndSave() {
     QCOMPARE(v40.page->table(), v30.page->table());
     QCOMPARE(v40.cell(255), QStringLiteral("AB"));
 
-    // A cancelled dialog or a vanished file: nothing happens.
+    // A cancelled dialog: nothing happens. A vanished file or one that cannot be read is named as such.
     ServiceRig other;
-    for (const QString& name : {QString(), dir.filePath("gone.e40")}) {
+    other.chosen = QString();
+    other.page->btnOpenEEPFileClick();
+    QVERIFY(other.boxTexts().empty());
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo.e40")).constData(), 0600) == 0);
+    const std::vector<std::pair<QString, std::string>> refused{
+        {dir.filePath("gone.e40"), "\" nebyl nenalezen !!!"},
+        {dir.filePath("fifo.e40"), "\" nelze přečíst !!!\rnení obyčejný soubor"},
+    };
+    for (const auto& [name, says] : refused) {
         other.chosen = name;
         other.page->btnOpenEEPFileClick();
+        QCOMPARE(other.boxTexts().back(), "Otevíraný soubor \"" + name.toStdString() + says);
+        QVERIFY(!other.grid()->isEnabled());
     }
-    QVERIFY(other.boxTexts().empty());
-    QVERIFY(!other.grid()->isEnabled());
 
     // A save that fails says so, and where and why on a second line.
     v40.chosen = dir.filePath("missing/modul");

@@ -78,6 +78,24 @@ TEST(IniText, NewKeysGoToTheFirstBlockAndLaterLookupsFollow) {
     expectSameAsFreshRead(ini, {"A", "B", "C", "D"}, {"x", "New", "y", "Other", "z", "Made"}, "edited");
 }
 
+TEST(IniText, EveryLineEndReadsAlikeAndIsKeptWhenSaved) {
+    // LF (Linux), CR LF (Windows) and CR alone (old Mac files).
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        const std::string text =
+            "[Configuration]" + end + "Program=2" + end + end + "[Presets]" + end + "TimeAxe=100" + end;
+        IniText ini(text);
+        EXPECT_EQ(ini.text(), text);
+        EXPECT_EQ(ini.sections(), (std::vector<std::string>{"Configuration", "Presets"}));
+        EXPECT_EQ(ini.value("Configuration", "Program"), "2");
+        EXPECT_EQ(ini.value("Presets", "TimeAxe"), "100");
+        ini.setValue("Configuration", "Voltage", "40");
+        ini.setValue("Folders", "PresetFiles", "/tmp");
+        EXPECT_EQ(ini.text(), "[Configuration]" + end + "Program=2" + end + "Voltage=40" + end + end +
+                                  "[Presets]" + end + "TimeAxe=100" + end + end + "[Folders]" + end +
+                                  "PresetFiles=/tmp" + end);
+    }
+}
+
 TEST(IniText, EditedTextAnswersAsItsFreshRead) {
     // Random edits, odd names among them (one that reads as a section line, one with "="), on texts
     // with repeated sections: after each the index must agree with a fresh read of the text.
@@ -85,7 +103,7 @@ TEST(IniText, EditedTextAnswersAsItsFreshRead) {
     const std::vector<std::string> keys{"k", "K", "ChB1", "x=y", "[D]", " pad ", ";c", "Program"};
     const std::vector<std::string> starts{"", "[A]\nk=1\n[B]\nk=2\n[a]\nChB1=3\n",
                                           "k=0\r\n[Configuration]\r\nProgram=1\r\n\r\n[A]\r\n",
-                                          "[A]\n;c=1\n[A]\nk=2"};
+                                          "[A]\n;c=1\n[A]\nk=2", "k=0\r[Configuration]\rProgram=1\r\r[A]\r"};
     std::mt19937 random(12);
     for (std::size_t s = 0; s < starts.size(); ++s) {
         IniText ini(starts[s]);

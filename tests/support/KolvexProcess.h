@@ -86,6 +86,7 @@ public:
         ::waitpid(pid_, &raw, 0);
         pid_ = -1;
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        endSignal_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
         elapsed_ =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
         return status_;
@@ -99,6 +100,13 @@ public:
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         return false;
     }
+
+    // Sends the child a signal, as a user or the system would.
+    void signal(int number) const {
+        if (pid_ > 0) ::kill(pid_, number);
+    }
+    // The signal that ended the child (after wait), 0 when it exited.
+    int endSignal() const { return endSignal_; }
 
     const std::string& out() const { return stdoutText_; }
     const std::string& err() const { return stderrText_; }
@@ -133,6 +141,7 @@ private:
     int out_ = -1;
     int err_ = -1;
     int status_ = -1;
+    int endSignal_ = 0;
     std::string stdoutText_;
     std::string stderrText_;
     std::chrono::steady_clock::time_point start_;

@@ -48,6 +48,8 @@ QColor colourOf(TraceDirection direction) {
         return {0, 0, 170};
     case TraceDirection::Received:
         return {0, 110, 0};
+    case TraceDirection::Failed:
+        return {170, 0, 0};
     case TraceDirection::Dropped:
     case TraceDirection::Event:
         break;
@@ -295,14 +297,15 @@ void TWireLogForm::btnSaveClick() {
                         {path}));
         return;
     }
-    if (QFileInfo::exists(path) && !boxes_.askYesNo(BoxKind::Warning, replaceQuestion(path))) return;
+    // Enter answers No wherever a Yes throws work away.
+    if (QFileInfo::exists(path) && !boxes_.askYesNoDefaultNo(BoxKind::Warning, replaceQuestion(path))) return;
     const std::string text = report_ ? report_() : std::string();
     if (const FileResult saved = replaceFile(path, QByteArray::fromStdString(text)); !saved)
         boxes_.showMessage(BoxKind::Error, saved.error);
 }
 
 void TWireLogForm::btnClearClick() {
-    if (!boxes_.askYesNo(BoxKind::Confirmation, messageText(clearQuestion))) return;
+    if (!boxes_.askYesNoDefaultNo(BoxKind::Confirmation, messageText(clearQuestion))) return;
     recorder_.clear();
     refresh();
 }

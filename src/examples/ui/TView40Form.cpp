@@ -64,7 +64,7 @@ const Light boatLights[] = {
     {"lodLED5", at::cabinLeft, QT_TRANSLATE_NOOP("Examples", "Kajutové světlo"), yellow, grey},
     {"lodLED6", at::cabinRight, QT_TRANSLATE_NOOP("Examples", "Kajutové světlo"), yellow, grey},
     {"lodLED7", at::mastLight, QT_TRANSLATE_NOOP("Examples", "Poziční stožárové světlo"), red, grey},
-    {"lodLED8", at::searchlight, "Reflektor", white, grey},
+    {"lodLED8", at::searchlight, QT_TRANSLATE_NOOP("Examples", "Reflektor"), white, grey},
 };
 const Caption boatCaptions[] = {
     {"boatLbl1", QT_TRANSLATE_NOOP("Examples", "Výstup 1"), {62, 90}},

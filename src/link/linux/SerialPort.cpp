@@ -1,6 +1,7 @@
 #include "link/linux/SerialPort.h"
 
 #include "language/Language.h"
+#include "link/Interruption.h"
 
 #include <QString>
 
@@ -263,6 +264,7 @@ public:
         if (fd_ < 0) return FtInvalidHandle;
         // The exclusive flag outlives the descriptor on a tty that stays open elsewhere.
         ::ioctl(fd_, TIOCNXCL);
+        removeOpenLine(fd_);
         const int result = ::close(fd_);
         fd_ = -1;
         return result == 0 || errno == EINTR ? FtOk : FtIoError;
@@ -312,10 +314,17 @@ OpenFailure openFailure(int error, const std::string& path) {
                                             "nebo nainstalujte pravidlo %2 do /etc/udev/rules.d a převodník "
                                             "znovu připojte."),
                             {device, QString::fromUtf8(serialUdevRuleFile)})};
-    case EBUSY:
+    case EWOULDBLOCK: // the advisory lock: another program has it open
         return {
             FtDeviceNotOpened,
             messageText(QT_TRANSLATE_NOOP("Messages", "Převodník %1 právě používá jiný program."), {device})};
+    case EBUSY: // the exclusive flag: set by a program that has it open, or left by one killed (kill -9)
+        return {FtDeviceNotOpened,
+                messageText(QT_TRANSLATE_NOOP(
+                                "Messages", "Převodník %1 právě používá jiný program, nebo zůstal zamčený po "
+                                            "programu, který byl násilně ukončen (kill -9). Ukončete ten "
+                                            "program, nebo převodník odpojte a znovu připojte."),
+                            {device})};
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -358,7 +367,7 @@ FtStatus openSerialPort(const SerialDevice& device, std::shared_ptr<SerialLineMe
     if (tcgetattr(fd, &probe) != 0) return fail(ENOTTY, fd);
     // Like a D2XX open, one user at a time. TIOCEXCL does not stop root, so the advisory lock that
     // other serial tools take as well; it goes with the descriptor.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno, fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno, fd);
     if (::ioctl(fd, TIOCEXCL) != 0) return fail(errno, fd);
 
     const SerialLineSettings settings = memory->recall(device.ttyName);
@@ -369,6 +378,8 @@ FtStatus openSerialPort(const SerialDevice& device, std::shared_ptr<SerialLineMe
     }
     // Bytes that came before this open belong to no request of it.
     tcflush(fd, TCIOFLUSH);
+    // Released by the signal handler should the program be ended while the line is open.
+    addOpenLine(fd);
     port = std::make_unique<SerialPort>(fd, device.ttyName, settings, std::move(memory));
     return FtOk;
 }

@@ -160,8 +160,10 @@ void ServicePage::btnOpenEEPFileClick() {
     const QString settings = defaultSettingsFolder();
     const QString chosen = chooseFile_(false, QString::fromStdString(dumpFilter(generation_)),
                                        dialogStartFolder(settings, generation_, DialogFileKind::EepromDump));
-    if (chosen.isEmpty() || !QFileInfo::exists(chosen)) return;
-    rememberDialogFolder(settings, generation_, DialogFileKind::EepromDump, chosen);
+    if (chosen.isEmpty()) return;
+    // A name that does not exist is said to be missing by the load, not passed over in silence.
+    if (QFileInfo::exists(chosen))
+        rememberDialogFolder(settings, generation_, DialogFileKind::EepromDump, chosen);
     const DumpLoad load = loadEepromDump(chosen.toStdString());
     if (!load.table) {
         host_.boxes().showMessage(BoxKind::Error, load.error);
