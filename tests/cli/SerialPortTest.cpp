@@ -10,6 +10,7 @@
 #include "link/ModuleOperation.h"
 #include "link/SerialDriver.h"
 #include "support/CliLanguageRun.h"
+#include "support/FileBytes.h"
 #include "support/KolvexProcess.h"
 #include "support/PtyModuleProcess.h"
 #include "support/RecordingPrompter.h"
@@ -27,6 +28,7 @@
 #include <stdlib.h>
 
 using namespace kolvex;
+using test::slurp;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -34,11 +36,6 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 constexpr const char* busyText = "právě používá jiný program.";

@@ -12,6 +12,7 @@
 #include "link/ResultMessages.h"
 #include "service/EepromDumpFile.h"
 #include "service/EepromTable.h"
+#include "support/FileBytes.h"
 #include "support/PtyModuleProcess.h"
 
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <thread>
 
 using namespace kolvex;
+using test::slurp;
 
 namespace {
 
@@ -38,11 +40,6 @@ const char* opName(Op op) {
     static const char* names[] = {"identify",      "config read",   "config write",
                                   "presets write", "service write", "firmware upload"};
     return names[static_cast<int>(op)];
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A completed upload leaves its image beside the state file.
