@@ -89,7 +89,8 @@ TEST(WireLog, KeepsTheLastOperationsWithinTheirNumberAndSize) {
             recorder.finish(1, "ok");
         }
         const auto kept = recorder.summaries();
-        ASSERT_EQ(kept.size(), c.kept) << c.name;
+        EXPECT_EQ(kept.size(), c.kept) << c.name;
+        if (kept.empty()) continue;
         EXPECT_EQ(recorder.storedBytes(), c.storedBytes) << c.name;
         // The oldest went first: what is kept is the newest, in order, without a gap.
         EXPECT_EQ(kept.back().name, "op " + std::to_string(c.operations)) << c.name;
