@@ -391,13 +391,17 @@ void MainFormTest::usbEventsOfOneArrivalRunOneSearch() {
     QVERIFY(rig.boxes.boxes.empty());
 
     // Plugged in: the device's "add" and its interface's "bind" (Linux), or several interfaces.
+    // Nothing else can come once the settling is over and no search runs or waits for one.
+    auto* settle = rig.find<QTimer>(QStringLiteral("usbSettleTimer"));
+    QVERIFY(settle);
+    const auto settled = [&] { return !settle->isActive() && !rig.window->operationRunning(); };
     rig.converter->plug();
     rig.window->UsbArrival();
     rig.window->UsbArrival();
     rig.window->UsbArrival();
     QCOMPARE(rig.window->searchCount(), 1); // none before the events have settled
     QVERIFY(rig.waitFinished(2));
-    QTest::qWait(400); // longer than the settling: nothing else comes
+    QVERIFY(QTest::qWaitFor(settled, 5000));
     QCOMPARE(rig.finished->count(), 2);
     QCOMPARE(rig.window->searchCount(), 2);
     QCOMPARE(rig.boxes.boxes.size(), std::size_t(1));
@@ -408,7 +412,8 @@ void MainFormTest::usbEventsOfOneArrivalRunOneSearch() {
     rig.window->UsbRemoval();
     rig.window->UsbArrival();
     QVERIFY(rig.waitFinished(3));
-    QTest::qWait(400);
+    QVERIFY(QTest::qWaitFor(settled, 5000));
+    QCOMPARE(rig.finished->count(), 3);
     QCOMPARE(rig.window->searchCount(), 3);
     QCOMPARE(rig.boxes.boxes.size(), std::size_t(2));
 }

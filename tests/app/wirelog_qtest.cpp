@@ -134,11 +134,12 @@ void WireLogTest::keepsAnOlderChoiceAndFollowsTheNewest() {
     const QString older = log->shownLines();
     QVERIFY(!older.contains("READ"));
     QVERIFY(rig.press("btnREADCFG30")); // another generation's page: refused
-    QVERIFY(QTest::qWaitFor([&] { return list->topLevelItemCount() == 4; }, 5000));
-    QTest::qWait(100);
+    // Once the refusal's result shows, the log holds all the recorder has: no refresh is left to come.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return list->topLevelItemCount() == 4 && list->topLevelItem(3)->text(3) == "ERROR#30"; },
+        5000));
     QCOMPARE(list->currentItem(), list->topLevelItem(1));
     QCOMPARE(log->shownLines(), older);
-    QCOMPARE(list->topLevelItem(3)->text(3), QStringLiteral("ERROR#30"));
 }
 
 void WireLogTest::searchesCopiesAndClearsOnlyAfterAsking() {

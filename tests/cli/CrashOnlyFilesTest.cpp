@@ -2,6 +2,7 @@
 // behind that a later run trips over.
 #include "image/ConfigurationSettings.h"
 #include "settings/SettingsFile.h"
+#include "support/FileBytes.h"
 
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 using namespace kolvex;
+using test::slurp;
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,11 +28,6 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 const std::string kolvexProgram = KOLVEX_BINARY_DIR "/src/kolvex";
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void spit(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;

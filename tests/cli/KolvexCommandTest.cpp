@@ -6,6 +6,8 @@
 #include "language/Language.h"
 #include "link/Protocol.h"
 #include "support/CliLanguageRun.h"
+#include "support/CliRunner.h"
+#include "support/FileBytes.h"
 #include "support/PtyModuleProcess.h"
 
 #include <QJsonArray>
@@ -21,33 +23,13 @@
 #include <sstream>
 
 using namespace kolvex;
+using test::CliRun;
+using test::runCli;
+using test::runCliEn;
+using test::slurp;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-    QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
-};
-
-CliRun runCli(std::vector<std::string> args, std::istream* terminal = nullptr) {
-    VirtualClock clock;
-    std::ostringstream out, err;
-    const int status = test::runKolvexAsMain(args, out, err, &clock, terminal);
-    return {status, out.str(), err.str()};
-}
-
-// Our own texts are pinned in English, the system's result messages in Czech.
-CliRun runCliEn(std::vector<std::string> args, std::istream* terminal = nullptr) {
-    return runCli(test::inEnglish(std::move(args)), terminal);
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -5,6 +5,8 @@
 #include "language/Language.h"
 #include "presets/PresetFile.h"
 #include "support/CliLanguageRun.h"
+#include "support/CliRunner.h"
+#include "support/FileBytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -21,34 +23,15 @@
 #include <sstream>
 
 using namespace kolvex;
+using test::CliRun;
+using test::runCli;
+using test::runCliEn;
+using test::slurp;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(std::vector<std::string> args) {
-    VirtualClock clock;
-    std::ostringstream out, err;
-    const int status = test::runKolvexAsMain(args, out, err, &clock);
-    return {status, out.str(), err.str()};
-}
-
-// Our own texts are pinned in English, the system's messages in Czech.
-CliRun runCliEn(std::vector<std::string> args) {
-    return runCli(test::inEnglish(std::move(args)));
-}
-
 QJsonObject json(const std::string& text) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Folder {
@@ -100,8 +83,8 @@ TEST(KolvexPresets, WriteThenReadInAnotherRunGivesBackWhatWasWritten) {
             EXPECT_EQ(object["PWM_Max"].toInt(), 70);
         }
         // The saved file is the one the page would save, byte for byte.
-        EXPECT_EQ(fileBytes(folder.path(("out" + hw).c_str()) + std::string(presetLayout(g).fileExtension)),
-                  fileBytes(file));
+        EXPECT_EQ(slurp(folder.path(("out" + hw).c_str()) + std::string(presetLayout(g).fileExtension)),
+                  slurp(file));
     }
 }
 
@@ -114,7 +97,7 @@ TEST(KolvexPresets, WhatTheRequestDoesNotGiveComesFromTheModule) {
         runCli({"presets", "write", "--demo-state", state, "--set", "TimeAxe=300", "--set", "ChB1=0"}).status,
         0);
     VirtualModule module;
-    ASSERT_TRUE(module.loadDumpText(fileBytes(state)));
+    ASSERT_TRUE(module.loadDumpText(slurp(state)));
     PresetGrid heli(Generation::V40);
     std::mt19937 rng;
     heli.applyEffect(2, rng);
@@ -195,7 +178,7 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
     }
     // Nothing reached the module's presets.
     VirtualModule module;
-    if (module.loadDumpText(fileBytes(state))) {
+    if (module.loadDumpText(slurp(state))) {
         VirtualModule fresh;
         for (int a = 48; a <= 72; ++a)
             EXPECT_EQ(module.eeprom()[a], fresh.eeprom()[a]) << a;
@@ -210,10 +193,10 @@ TEST(KolvexPresets, ReadOutAsksAboutTheFileItWillReallyWrite) {
     const CliRun unanswered = runCli({"presets", "read", "--demo", "--out", folder.path("lights")});
     EXPECT_EQ(unanswered.status, 66) << unanswered.err;
     EXPECT_NE(unanswered.err.find("\"" + kept + "\" již existuje"), std::string::npos) << unanswered.err;
-    EXPECT_EQ(fileBytes(kept), "kept");
+    EXPECT_EQ(slurp(kept), "kept");
     const CliRun answered = runCli({"presets", "read", "--demo", "--yes", "--out", folder.path("lights")});
     EXPECT_EQ(answered.status, 0) << answered.err;
-    EXPECT_EQ(fileBytes(kept).size(), 1771u);
+    EXPECT_EQ(slurp(kept).size(), 1771u);
 
     // A name of another generation is refused, not extended to p.r40.r50.
     const CliRun other =
@@ -329,7 +312,7 @@ TEST(KolvexPresets, NamesAndKeysAsAUserTypesThem) {
                                  "50  /   0", "--set", "timeaxe=250", "--set", "CHB1=1", "--yes"});
     EXPECT_EQ(typed.status, 0) << typed.err;
     VirtualModule module("5.0", "1.2");
-    ASSERT_TRUE(module.loadDumpText(fileBytes(state)));
+    ASSERT_TRUE(module.loadDumpText(slurp(state)));
     EXPECT_EQ(module.eeprom()[68], 50);
     EXPECT_EQ(module.eeprom()[48] & 1, 1);
 

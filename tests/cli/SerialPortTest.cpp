@@ -10,6 +10,7 @@
 #include "link/ModuleOperation.h"
 #include "link/linux/SerialDriver.h"
 #include "support/CliLanguageRun.h"
+#include "support/FileBytes.h"
 #include "support/KolvexProcess.h"
 #include "support/PtyModuleProcess.h"
 #include "support/RecordingPrompter.h"
@@ -24,12 +25,15 @@
 #include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kolvex;
+using test::slurp;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -37,11 +41,6 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 constexpr const char* busyText = "právě používá jiný program.";
@@ -134,17 +133,30 @@ TEST(KolvexSerialPort, AFlagLeftByAKilledProgramIsExplained) {
 }
 
 // The driver alone: the lock is taken on every open and given back on close, also within one program.
+// The test holds the tty open as another program would, without TIOCEXCL, which does not stop root
+// anyway: only the advisory lock keeps the two apart.
 TEST(KolvexSerialPort, TheLockGoesWithTheOpenPort) {
     test::PtyModuleProcess module{std::vector<std::string>{}};
     ASSERT_FALSE(module.slave().empty()) << "kolvex-pty-module did not start";
+    const int otherProgram = ::open(module.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(otherProgram, 0);
+    ASSERT_EQ(::flock(otherProgram, LOCK_EX | LOCK_NB), 0);
     auto driver = SerialDriver::forPort(module.slave());
     std::unique_ptr<Port> port;
+    EXPECT_EQ(driver->openByDescription(SerialDriver::portDescription, port), FtDeviceNotOpened);
+    EXPECT_EQ(driver->lastOpenError(), "Převodník " + module.slave() + " " + busyText);
+    EXPECT_EQ(port, nullptr);
+    ASSERT_EQ(::flock(otherProgram, LOCK_UN), 0);
+
     ASSERT_EQ(driver->openByDescription(SerialDriver::portDescription, port), FtOk)
         << driver->lastOpenError();
+    EXPECT_NE(::flock(otherProgram, LOCK_EX | LOCK_NB), 0);
     std::unique_ptr<Port> other;
     EXPECT_EQ(driver->openByDescription(SerialDriver::portDescription, other), FtDeviceNotOpened);
     EXPECT_EQ(driver->lastOpenError(), "Převodník " + module.slave() + " " + busyText);
     EXPECT_EQ(port->close(), FtOk);
+    EXPECT_EQ(::flock(otherProgram, LOCK_EX | LOCK_NB), 0);
+    ::close(otherProgram);
     EXPECT_EQ(driver->openByDescription(SerialDriver::portDescription, other), FtOk)
         << driver->lastOpenError();
 }

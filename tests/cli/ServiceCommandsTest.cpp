@@ -5,7 +5,8 @@
 #include "emulator/VirtualModule.h"
 #include "service/EepromDumpFile.h"
 #include "service/FirmwareImage.h"
-#include "support/CliLanguageRun.h"
+#include "support/CliRunner.h"
+#include "support/FileBytes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,39 +23,13 @@
 #include <sys/stat.h>
 
 using namespace kolvex;
+using test::CliRun;
+using test::runCli;
+using test::runCliEn;
+using test::slurp;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-    QJsonObject json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
-    bool has(const std::string& text) const { return err.find(text) != std::string::npos; }
-    // Something went out after the identification: a write, a READ or a firmware request.
-    bool sent(const std::string& request) const { return err.find(" > " + request) != std::string::npos; }
-};
-
-CliRun runCli(std::vector<std::string> args, Clock* clock = nullptr, std::istream* terminal = nullptr,
-              bool errorIsTerminal = false) {
-    VirtualClock virtualClock;
-    std::ostringstream out, err;
-    const int status =
-        test::runKolvexAsMain(args, out, err, clock ? clock : &virtualClock, terminal, errorIsTerminal);
-    return {status, out.str(), err.str()};
-}
-
-// Our own texts are pinned in English, the system's messages in Czech.
-CliRun runCliEn(std::vector<std::string> args, Clock* clock = nullptr, std::istream* terminal = nullptr,
-                bool errorIsTerminal = false) {
-    return runCli(test::inEnglish(std::move(args)), clock, terminal, errorIsTerminal);
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Files {
     QTemporaryDir dir;
@@ -131,7 +106,8 @@ TEST(KolvexEeprom, OutIsCompletedAskedAboutAndRefusedAsThePresetsReadOut) {
     EXPECT_EQ(unanswered.status, 66);
     EXPECT_TRUE(unanswered.has("\"" + kept + "\" již existuje")) << unanswered.err;
     std::istringstream no("\n");
-    const CliRun declined = runCliEn({"eeprom", "read", "--demo", "--out", files.path("k")}, nullptr, &no);
+    const CliRun declined =
+        runCliEn({"eeprom", "read", "--demo", "--out", files.path("k")}, {.terminal = &no});
     EXPECT_EQ(declined.status, 64);
     EXPECT_TRUE(declined.has("was left as it is; nothing was saved")) << declined.err;
     EXPECT_EQ(slurp(kept), "kept");
@@ -182,8 +158,8 @@ TEST(KolvexEeprom, ADamagedMarkerIsThePagesRepairQuestion) {
     EXPECT_FALSE(fs::exists(files.path("u.e40")));
 
     std::istringstream no("n\n");
-    const CliRun declined =
-        runCli({"eeprom", "read", "--demo-state", state, "--out", files.path("n"), "--json"}, nullptr, &no);
+    const CliRun declined = runCli(
+        {"eeprom", "read", "--demo-state", state, "--out", files.path("n"), "--json"}, {.terminal = &no});
     EXPECT_EQ(declined.status, 64);
     EXPECT_EQ(declined.json()["marker"].toString(), "damaged") << declined.out;
     EXPECT_TRUE(declined.json()["message"].toString().contains("nic nebylo uloženo")) << declined.out;
@@ -425,7 +401,7 @@ TEST(KolvexFirmware, UploadAsksThenSendsTheBlocks) {
     EXPECT_TRUE(unanswered.has("POZOR!!! Při neúspěšném přehrání firmware"));
     EXPECT_FALSE(unanswered.sent(":"));
     std::istringstream no("\n");
-    const CliRun declined = runCliEn({"firmware", "upload", file, "--demo", "--trace"}, nullptr, &no);
+    const CliRun declined = runCliEn({"firmware", "upload", file, "--demo", "--trace"}, {.terminal = &no});
     EXPECT_EQ(declined.status, 64);
     EXPECT_TRUE(declined.has("the warning was answered No; nothing was sent")) << declined.err;
     EXPECT_FALSE(declined.sent(":"));
@@ -453,12 +429,12 @@ TEST(KolvexFirmware, UploadAsksThenSendsTheBlocks) {
     EXPECT_EQ(json.err.find("nahrávání firmware:"), std::string::npos) << json.err;
 
     // On a terminal: one line redrawn, ending with the whole image.
-    const CliRun bar = runCliEn({"firmware", "upload", file, "--yes", "--demo"}, nullptr, nullptr, true);
+    const CliRun bar = runCliEn({"firmware", "upload", file, "--yes", "--demo"}, {.errorIsTerminal = true});
     EXPECT_TRUE(bar.has("\r[########################] 700/700 b  100 %  block 6/6  0:00 left\n")) << bar.err;
     EXPECT_TRUE(bar.has("\r[####--------------------] 128/700 b  18 %  block 1/6  ")) << bar.err;
     const CliRun plainEn = runCliEn({"firmware", "upload", file, "--yes", "--demo"});
     EXPECT_TRUE(plainEn.has("firmware upload: 18 %, 128 of 700 bytes, block 1 of 6\n")) << plainEn.err;
-    const CliRun barCs = runCli({"firmware", "upload", file, "--yes", "--demo"}, nullptr, nullptr, true);
+    const CliRun barCs = runCli({"firmware", "upload", file, "--yes", "--demo"}, {.errorIsTerminal = true});
     EXPECT_TRUE(barCs.has("\r[########################] 700/700 b  100 %  blok 6/6  zbývá 0:00\n"))
         << barCs.err;
 }
@@ -538,7 +514,7 @@ TEST(KolvexFirmware, ASignalBreaksTheUploadOffBetweenBlocks) {
           Case{SIGHUP, 129, "broken off (SIGHUP)"}}) {
         InterruptingClock clock(3000, c.signal); // in the third or fourth block
         const CliRun run =
-            runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, &clock);
+            runCliEn({"firmware", "upload", file, "--yes", "--demo", "--trace", "--json"}, {.clock = &clock});
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_TRUE(run.sent("\\x18\\x18")) << run.err;
         EXPECT_TRUE(run.json()["resultCode"].isNull()) << run.out;

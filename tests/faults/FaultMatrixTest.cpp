@@ -14,6 +14,7 @@
 #include "service/EepromTable.h"
 #include "service/FirmwareUpload.h"
 #include "service/ServiceOperations.h"
+#include "support/FileBytes.h"
 #include "support/RecordingPrompter.h"
 
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include <sstream>
 
 using namespace kolvex;
+using test::slurp;
 
 namespace {
 
@@ -86,11 +88,6 @@ struct Row {
     std::string hw;
     std::vector<Expected> codes; // one per fault column
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void spit(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;

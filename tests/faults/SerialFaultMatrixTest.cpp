@@ -12,6 +12,7 @@
 #include "link/ResultMessages.h"
 #include "service/EepromDumpFile.h"
 #include "service/EepromTable.h"
+#include "support/FileBytes.h"
 #include "support/PtyModuleProcess.h"
 
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <thread>
 
 using namespace kolvex;
+using test::slurp;
 
 namespace {
 
@@ -38,11 +40,6 @@ const char* opName(Op op) {
     static const char* names[] = {"identify",      "config read",   "config write",
                                   "presets write", "service write", "firmware upload"};
     return names[static_cast<int>(op)];
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A completed upload leaves its image beside the state file.
@@ -251,6 +248,20 @@ bool agrees(const Outcome& o, std::optional<Generation> generation) {
 // The runs wait on the real clock most of the time, so a few go at once.
 constexpr int parallelRuns = 3;
 
+// A loaded machine can hold the module's process up beyond a protocol window, which a second run
+// alone, with nothing beside it, does not repeat; a fault of ours does, or shows in more cases.
+constexpr std::size_t secondRunsAllowed = 1;
+
+// A run's outcome on one line.
+std::string described(const Result& r) {
+    std::string message;
+    for (const char c : r.message)
+        message += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return "code " + std::to_string(r.code) + (r.unconfirmed ? ", may have landed" : "") +
+           (r.stateChanged ? ", module changed" : ", module unchanged") + ", " + std::to_string(r.elapsedMs) +
+           " ms, \"" + message + "\"";
+}
+
 void runRows(const std::string& hw, const std::vector<Row>& rows) {
     const DemoVersions versions = versionsFor(hw);
     const auto generation = generationFromHardware(hw);
@@ -273,11 +284,11 @@ void runRows(const std::string& hw, const std::vector<Row>& rows) {
     for (std::thread& worker : workers)
         worker.join();
 
+    std::vector<std::string> secondRuns;
     for (Outcome& o : outcomes) {
-        // A loaded machine can hold the module's process up beyond a protocol window, which a
-        // second run alone, with nothing beside it, does not repeat; a fault of ours does.
         if (!agrees(o, generation)) {
-            std::printf("%s: again, after code %d\n", o.where.c_str(), o.serialRun.code);
+            secondRuns.push_back(o.where + " (first run: " + described(o.serialRun) + ")");
+            std::printf("run again: %s\n", secondRuns.back().c_str());
             o = runCase(o.op, versions, o.column, inputs);
         }
         const Column& column = o.column;
@@ -303,6 +314,12 @@ void runRows(const std::string& hw, const std::vector<Row>& rows) {
         std::printf("%-40s code %d%s (virtual %d), %lld ms (virtual %lld ms)\n", where.c_str(), seen.code,
                     seen.unconfirmed ? " landed" : "", expected.code, seen.elapsedMs, expected.elapsedMs);
     }
+    // Every case run again is named in the results, also when its second run agreed.
+    std::string named;
+    for (const std::string& again : secondRuns)
+        named += (named.empty() ? "" : "; ") + again;
+    if (!secondRuns.empty()) ::testing::Test::RecordProperty("runAgain", named);
+    EXPECT_LE(secondRuns.size(), secondRunsAllowed) << "cases that needed a second run: " << named;
 }
 
 // Every fault for an operation. The real run lags the virtual one by the load of the machine, or

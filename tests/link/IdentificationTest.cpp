@@ -156,22 +156,29 @@ TEST(IdentifyModule, TakesVersionsAtFixedPositionsOfTheFirstWholeAnswer) {
 // version of it: every answer delay either identifies the module as it is or finds no answer (where
 // each answer meets the echo of the next request on the one wire).
 TEST(IdentifyModule, ALateModuleIsIdentifiedAsItIsWhereverAReadCutsItsAnswers) {
-    int identified = 0;
+    // On the virtual clock exactly these delays find no answer, ten of them 560 ms apart; any change
+    // to a pause, a poll or a time-out moves them.
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> expectedSilent{
+        {548, 557}, {1108, 1117}, {1668, 1677}};
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> silent;
     for (std::uint32_t delayMs = 0; delayMs <= 2000; ++delayMs) {
         test::VirtualRig rig;
         rig.module->faults().answerDelayMs = delayMs;
         const auto outcome = identifyOn(rig);
         ASSERT_TRUE(outcome.identity);
         if (outcome.resultCode == 10) {
-            ++identified;
             EXPECT_EQ(outcome.identity->hwVersion, "4.0") << delayMs << " ms";
             EXPECT_EQ(outcome.identity->fwVersion, "2.5") << delayMs << " ms";
         } else {
             EXPECT_EQ(outcome.resultCode, 20) << delayMs << " ms";
             EXPECT_EQ(outcome.identity->hwVersion, "") << delayMs << " ms";
+            if (!silent.empty() && silent.back().second + 1 == delayMs)
+                silent.back().second = delayMs;
+            else
+                silent.emplace_back(delayMs, delayMs);
         }
     }
-    EXPECT_GE(identified, 1950);
+    EXPECT_EQ(silent, expectedSilent);
     // Each try's read ends three bytes into the answer to the try before it ("HW4"), and the next
     // read begins with that answer's rest.
     test::VirtualRig rig;

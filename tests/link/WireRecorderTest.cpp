@@ -69,12 +69,17 @@ TEST(WireLog, KeepsTheLastOperationsWithinTheirNumberAndSize) {
         const char* name;
         int operations;
         std::size_t bytesEach;
-        std::size_t keptAtMost;
+        std::size_t kept;
+        std::size_t storedBytes;
     };
+    // A line costs its bytes and 64 more; a piece is cut into lines of 1024 bytes. So a 1 MiB operation
+    // costs 1024 * 1088 bytes: three fit in 4 MiB, not four, and one alone keeps its last 3855 lines.
     const std::vector<Case> cases{
-        {"many small", 250, 10, 200},
-        {"few large", 12, 1u << 20, 4},
-        {"exactly the limit", 200, 100, 200},
+        {"many small", 250, 10, 200, 200 * 74},
+        {"few large", 12, 1u << 20, 3, 3 * 1024 * 1088},
+        {"exactly the limit", 200, 100, 200, 200 * 164},
+        {"one over the limit", 201, 100, 200, 200 * 164},
+        {"one alone, larger than the bound", 1, 5u << 20, 1, 3855 * 1088},
     };
     for (const auto& c : cases) {
         VirtualClock clock;
@@ -85,9 +90,9 @@ TEST(WireLog, KeepsTheLastOperationsWithinTheirNumberAndSize) {
             recorder.finish(1, "ok");
         }
         const auto kept = recorder.summaries();
-        EXPECT_LE(kept.size(), c.keptAtMost) << c.name;
-        EXPECT_GE(kept.size(), 1u) << c.name;
-        EXPECT_LE(recorder.storedBytes(), WireRecorder::defaultMaxBytes) << c.name;
+        EXPECT_EQ(kept.size(), c.kept) << c.name;
+        if (kept.empty()) continue;
+        EXPECT_EQ(recorder.storedBytes(), c.storedBytes) << c.name;
         // The oldest went first: what is kept is the newest, in order, without a gap.
         EXPECT_EQ(kept.back().name, "op " + std::to_string(c.operations)) << c.name;
         for (std::size_t i = 1; i < kept.size(); ++i)
@@ -113,12 +118,14 @@ TEST(WireLog, AnOperationFloodingTheLineStaysWithinTheBoundAndKeepsItsLatestLine
     }
     recorder.record(TraceDirection::Sent, "last");
     recorder.finish(25, "too many errors");
-    EXPECT_LE(recorder.storedBytes(), WireRecorder::defaultMaxBytes);
+    // As many of the newest lines as 4 MiB holds: "last" (4 + 64 bytes) and 3854 of 1024 + 64.
+    EXPECT_EQ(recorder.storedBytes(), 3854u * 1088 + 68);
     const auto entries = recorder.entries();
     ASSERT_EQ(entries.size(), 1u); // the earlier one went first
     const WireEntry& flood = entries.front();
     EXPECT_EQ(flood.lines.back().bytes, "last");
-    EXPECT_GT(flood.firstLine, 0u);
+    EXPECT_EQ(flood.lines.size(), 3855u);
+    EXPECT_EQ(flood.firstLine, 100u * 64 + 1 - 3855);
     EXPECT_EQ(flood.lineCount(), 100u * 64 + 1);
     EXPECT_EQ(flood.omittedBytes, flood.firstLine * WireRecorder::maxLineBytes);
     EXPECT_EQ(flood.resultCode, 25);

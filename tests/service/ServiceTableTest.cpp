@@ -2,6 +2,7 @@
 #include "link/Protocol.h"
 #include "service/EepromDumpFile.h"
 #include "service/EepromTable.h"
+#include "support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 using namespace kolvex;
+using test::slurp;
 
 namespace {
 
@@ -25,11 +27,6 @@ EepromTable filled(const std::string& text) {
     for (int a = 0; a < EepromTable::size; ++a)
         table.setCell(a, text);
     return table;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -136,7 +133,7 @@ TEST(EepromDumpFile, SavedFileIs768BytesAndLoadsBackEveryCell) {
     table.setCell(30, "zq");
     ASSERT_EQ(saveEepromDump(path, table), "");
 
-    const std::string bytes = fileBytes(path);
+    const std::string bytes = slurp(path);
     ASSERT_EQ(bytes.size(), 768u);
     EXPECT_EQ(bytes.substr(0, 6), std::string("\x01"
                                               "7\0\x02"
@@ -231,7 +228,7 @@ TEST(EepromDumpFile, AFailedSaveKeepsThePreviousFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("modul.e40").toStdString();
     ASSERT_EQ(saveEepromDump(path, filled("11")), "");
-    const std::string before = fileBytes(path);
+    const std::string before = slurp(path);
 
     // The new content cannot be put beside the old file: nothing of it may reach the old name.
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
@@ -261,6 +258,6 @@ TEST(EepromDumpFile, AFailedSaveKeepsThePreviousFile) {
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(error.substr(0, 34 + path.size()), "Soubor se nepodařilo uložit !!!\r" + path);
-    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(slurp(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"modul.e40"}); // no leftovers
 }

@@ -1,4 +1,5 @@
 #include "settings/DialogFolders.h"
+#include "settings/FileAccess.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kolvex {
@@ -96,6 +98,57 @@ TEST(DialogFolders, RememberedInTheSettingsFilesOwnSection) {
     EXPECT_EQ(ini.value(dialogFoldersSection, "PresetFiles"), chosen.path().toStdString());
     EXPECT_FALSE(ini.value(dialogFoldersSection, "FirmwareFiles"));
     EXPECT_EQ(ini.readInt("Configuration", "Program", 0), 2);
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Nothing is written where the folder cannot be kept: a name that would break the key's line, a
+// choice without a file, a settings file that could not be read (its replacement would lose what it
+// holds). Nor where it is kept already.
+TEST(DialogFolders, RememberingLeavesTheSettingsFileAloneWhereItCannotOrNeedNot) {
+    QTemporaryDir settings;
+    QTemporaryDir chosen;
+    const QString v40 = settingsFilePath(settings.path(), Generation::V40);
+    const QString gone = settings.filePath(QStringLiteral("gone.ini"));
+    const QByteArray kept =
+        "[Configuration]\r\nProgram=2\r\n[Folders]\r\nPresetFiles=" + chosen.path().toUtf8() + "\r\n";
+    const QString lineFeed = chosen.filePath(QStringLiteral("a\nb"));
+    const QString carriageReturn = chosen.filePath(QStringLiteral("a\rb"));
+    ASSERT_TRUE(QDir().mkpath(lineFeed) && QDir().mkpath(carriageReturn));
+
+    struct Case {
+        const char* what;
+        QString chosenFile;
+        QByteArray settingsFile; // empty: a link to a file that is gone
+    };
+    const Case cases[] = {
+        {"a line feed in the folder's name", QDir(lineFeed).filePath("x.r40"), kept},
+        {"a carriage return in the folder's name", QDir(carriageReturn).filePath("x.r40"), kept},
+        {"no file chosen", QString(), kept},
+        {"the folder is kept already", chosen.filePath("lights.r40"), kept},
+        {"a settings file too large to read", chosen.filePath("lights.r40"),
+         "[Folders]\r\n" + QByteArray(maxSettingsFileBytes, ';')},
+        {"a link to a settings file that is gone", chosen.filePath("lights.r40"), {}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(v40);
+        if (c.settingsFile.isEmpty()) {
+            ASSERT_TRUE(QFile::link(gone, v40)) << c.what;
+        } else {
+            QFile file(v40);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.what;
+            file.write(c.settingsFile);
+        }
+        const ino_t before = inodeOf(v40);
+        rememberDialogFolder(settings.path(), Generation::V40, DialogFileKind::Presets, c.chosenFile);
+        // A replacement is a new file, even with the same bytes.
+        EXPECT_EQ(inodeOf(v40), before) << c.what;
+        EXPECT_EQ(fileBytes(v40), c.settingsFile) << c.what;
+        EXPECT_FALSE(QFile::exists(gone)) << c.what;
+    }
 }
 
 // The start path of a save that follows an earlier one: the earlier name, in the start folder.

@@ -1,4 +1,5 @@
 #include "settings/FileAccess.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,10 @@
 #include <sys/stat.h>
 
 using namespace kolvex;
+using test::slurp;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Folder {
     QTemporaryDir dir;
