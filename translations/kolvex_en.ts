@@ -1844,10 +1844,6 @@ Please have the converter&apos;s firmware updated to the current version.</trans
         <source> (také %1)</source>
         <translation> (also %1)</translation>
     </message>
-    <message>
-        <source>%1 obrázků ve složce %2</source>
-        <translation>%1 pictures in %2</translation>
-    </message>
 </context>
 <context>
     <name>PlaybackWidgets</name>

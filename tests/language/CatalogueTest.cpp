@@ -72,8 +72,7 @@ std::vector<CatalogueEntry> updatedCatalogue() {
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments = QStringLiteral(KOLVEX_LUPDATE_OPTIONS).split(u' ', Qt::SkipEmptyParts);
-    arguments << QStringLiteral(KOLVEX_SOURCE_DIR "/src") << QStringLiteral(KOLVEX_SOURCE_DIR "/tools")
-              << QStringLiteral("-ts") << copy;
+    arguments << QStringLiteral(KOLVEX_SOURCE_DIR "/src") << QStringLiteral("-ts") << copy;
     lupdate.start(QStringLiteral(KOLVEX_LUPDATE), arguments);
     EXPECT_TRUE(lupdate.waitForFinished(120000));
     EXPECT_EQ(lupdate.exitCode(), 0) << lupdate.readAll().toStdString();

@@ -28,6 +28,13 @@ public:
     bool askYesNo(BoxKind, const std::string&) override { return false; }
 };
 
+// In the run's language; the tool's own text stays out of the programs' catalogue.
+QString savedNote(int saved, const QString& dir) {
+    const QString text = currentLanguage() == Language::English ? QStringLiteral("%1 pictures in %2")
+                                                                : QStringLiteral("%1 obrázků ve složce %2");
+    return text.arg(QString::number(saved), dir);
+}
+
 int usageFailure(const QString& error) {
     std::fprintf(stderr,
                  "kolvex-screenshots: %s\nusage: kolvex-screenshots DIR [kolvex-konfigurator's arguments]\n",
@@ -72,10 +79,8 @@ int main(int argc, char* argv[]) {
         [&] {
             QTimer::singleShot(0, &app, [&] {
                 const int saved = saveScreenshots(window, dir);
-                const std::string note = messageText(QT_TRANSLATE_NOOP("Messages", "%1 obrázků ve složce %2"),
-                                                     {QString::number(saved), dir});
-                // The line scripts/screenshots has always shown, under the window's name.
-                std::fprintf(stderr, "kolvex-konfigurator: %s\n", note.c_str());
+                // The line scripts/screenshots shows, under the window's name.
+                std::fprintf(stderr, "kolvex-konfigurator: %s\n", savedNote(saved, dir).toUtf8().constData());
                 QApplication::exit(saved > 0 ? 0 : 1);
             });
         },
