@@ -5,6 +5,7 @@
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "link/Clock.h"
+#include "probes/SampleFirmware.h"
 #include "service/FirmwareUpload.h"
 
 #include <chrono>
@@ -41,10 +42,7 @@ Run upload(Clock& clock, const FirmwareImage& image) {
 
 int main(int argc, char** argv) {
     const std::size_t size = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32 * 1024;
-    std::vector<std::uint8_t> bytes(size, 0x5A);
-    const std::string signature = "HW4.0FW2.6";
-    std::copy(signature.begin(), signature.end(), bytes.begin());
-    const FirmwareImage image(bytes);
+    const FirmwareImage image(sampleFirmware(size, "2.6"));
 
     VirtualClock virtualClock;
     const Run timeline = upload(virtualClock, image);

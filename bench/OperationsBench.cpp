@@ -7,6 +7,7 @@
 #include "image/ConfigurationOperations.h"
 #include "link/Clock.h"
 #include "presets/PresetOperations.h"
+#include "probes/SampleFirmware.h"
 #include "service/FirmwareUpload.h"
 #include "service/ServiceOperations.h"
 
@@ -59,10 +60,7 @@ Inputs inputsFor(Generation generation) {
 }
 
 FirmwareImage firmware32k() {
-    std::vector<std::uint8_t> bytes(32 * 1024, 0x5A);
-    const std::string signature = "HW4.0FW2.6";
-    std::copy(signature.begin(), signature.end(), bytes.begin());
-    return FirmwareImage(bytes);
+    return FirmwareImage(sampleFirmware(32 * 1024, "2.6"));
 }
 
 struct Operation {

@@ -5,10 +5,12 @@
 #include "BenchSupport.h"
 #include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/ThreadTimes.h"
 #include "app/ui/WireLogForm.h"
 #include "emulator/DemoWorld.h"
 #include "link/Clock.h"
+#include "probes/ProcessFigures.h"
+#include "probes/SampleFirmware.h"
+#include "probes/StallProbe.h"
 #include "service/ui/FirmwarePage.h"
 #include "settings/SettingsFile.h"
 
@@ -16,19 +18,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 using namespace kolvex;
 
@@ -38,32 +33,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 double msSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
-}
-
-// Milliseconds since the process started (the kernel counts in clock ticks, 10 ms on Linux), so that
-// loading the libraries before main counts too.
-double msSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-    }
-    timespec boot{};
-    clock_gettime(CLOCK_BOOTTIME, &boot);
-    const double startMs =
-        std::strtod(field.c_str(), nullptr) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return static_cast<double>(boot.tv_sec) * 1e3 + static_cast<double>(boot.tv_nsec) / 1e6 - startMs;
-}
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
 }
 
 // Says yes to every question (the upload's) and keeps the last message for the check.
@@ -89,58 +58,6 @@ protected:
 
 private:
     SteadyClock::time_point start_;
-};
-
-// The event loop's longest stall: a precise timer on the window's thread ticks every few ms, and the
-// longest gap between two ticks, less the interval, is the longest time the loop could not answer
-// input or paint. On a loaded machine part of a gap is the thread waiting for a core (the kernel's
-// run-queue delay), so each gap is also kept with that delay taken out, and the most CPU time the
-// thread spent between two ticks: that is the window's own work. The timer wakes the loop itself, so
-// the CPU figures are taken in runs without it.
-class StallProbe {
-public:
-    static constexpr int intervalMs = 4;
-
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(intervalMs);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = SteadyClock::now();
-            const double cpu = threadCpuMs();
-            const double waited = threadRunQueueMs();
-            if (ticks_++ > 0) {
-                const double late =
-                    std::chrono::duration<double, std::milli>(now - last_).count() - intervalMs;
-                longest_ = std::max(longest_, late);
-                longestOwn_ = std::max(longestOwn_, late - (waited - lastWaited_));
-                busiest_ = std::max(busiest_, cpu - lastCpu_);
-            }
-            last_ = now;
-            lastCpu_ = cpu;
-            lastWaited_ = waited;
-        });
-    }
-    void start() {
-        longest_ = 0;
-        longestOwn_ = 0;
-        busiest_ = 0;
-        ticks_ = 0;
-        timer_.start();
-    }
-    void stop() { timer_.stop(); }
-    double longestMs() const { return longest_; }
-    double longestOwnMs() const { return longestOwn_; }
-    double busiestMs() const { return busiest_; }
-
-private:
-    QTimer timer_;
-    SteadyClock::time_point last_;
-    double lastCpu_ = 0;
-    double lastWaited_ = 0;
-    double longest_ = 0;
-    double longestOwn_ = 0;
-    double busiest_ = 0;
-    long ticks_ = 0;
 };
 
 // Runs the event loop until the window reports the operation finished (or limitMs passes).
@@ -238,12 +155,8 @@ int main(int argc, char* argv[]) {
     const bool readOk = read.ok && readStall.ok;
 
     // The upload reads its image through the page's file chooser.
-    QByteArray bytes(32 * 1024, '\x5A');
-    bytes.replace(0, 10, "HW4.0FW2.6");
     const QString imagePath = settings.filePath(QStringLiteral("fw.bin"));
-    QFile file(imagePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
-    file.close();
+    if (!writeSampleFirmware(imagePath, 32 * 1024, "2.6")) return 1;
     auto* firmware = window.findChild<FirmwarePage*>(QStringLiteral("tsFirmware"));
     if (firmware == nullptr) return 1;
     firmware->setFileChooser([&imagePath](const QString&, const QString&) { return imagePath; });

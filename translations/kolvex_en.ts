@@ -709,16 +709,6 @@ blocks: %3
         <translation>--demo-fault: %1 (--help lists the faults)</translation>
     </message>
     <message>
-        <source>--screenshots potřebuje složku</source>
-        <translation>--screenshots needs a folder</translation>
-    </message>
-    <message>
-        <source>použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--screenshots SLOŽKA] [--lang cs|en] [režimová slova]
-</source>
-        <translation>usage: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NAME]... [--screenshots DIR] [--lang cs|en] [mode words]
-</translation>
-    </message>
-    <message>
         <source>
 Konfiguruje moduly RC Kolvex (v3.0, v4.0, v5.0) přes převodník KX_USBLNK.
 
@@ -747,9 +737,13 @@ Options:
 </translation>
     </message>
     <message>
-        <source>  --screenshots SLOŽKA  po úvodním hledání převodníku uloží obrázek každé stránky do
-                     SLOŽKY a skončí
-  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro
+        <source>použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--lang cs|en] [režimová slova]
+</source>
+        <translation>usage: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NAME]... [--lang cs|en] [mode words]
+</translation>
+    </message>
+    <message>
+        <source>  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro
                      češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)
   -h, --help         vypíše tuto nápovědu a skončí
   --version          vypíše verzi programu a skončí
@@ -768,9 +762,7 @@ Proměnné prostředí:
 
 Návratový kód: 0, nebo 64 při chybě použití.
 </source>
-        <translation>  --screenshots DIR  saves a picture of every page into DIR after the start-up search, then
-                     quits
-  --lang cs|en       the program&apos;s language (else KOLVEX_LANG, else the system&apos;s: Czech for
+        <translation>  --lang cs|en       the program&apos;s language (else KOLVEX_LANG, else the system&apos;s: Czech for
                      Czech, Slovak and no language set, English otherwise)
   -h, --help         prints this help and quits
   --version          prints the program&apos;s version and quits
@@ -1847,10 +1839,6 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source> (také %1)</source>
         <translation> (also %1)</translation>
-    </message>
-    <message>
-        <source>%1 obrázků ve složce %2</source>
-        <translation>%1 pictures in %2</translation>
     </message>
     <message>
         <source>Převodník %1 právě používá jiný program, nebo zůstal zamčený po programu, který byl násilně ukončen (kill -9). Ukončete ten program, nebo převodník odpojte a znovu připojte.</source>

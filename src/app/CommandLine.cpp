@@ -22,7 +22,6 @@ constexpr std::array<ModeWord, 4> modeWords{{
 }};
 
 const QString demoOption = QStringLiteral("--demo");
-const QString screenshotsOption = QStringLiteral("--screenshots");
 const QString faultOption = QStringLiteral("--demo-fault");
 
 bool holdsModeWord(const QString& argument) {
@@ -100,18 +99,6 @@ StartOptions parseStartOptions(const QStringList& arguments) {
                 break;
             }
             options.demoFaults << name;
-        } else if (argument == screenshotsOption) {
-            if (i + 1 >= arguments.size()) {
-                options.error = translate("CommandLine", "--screenshots potřebuje složku");
-                break;
-            }
-            options.screenshotsDir = arguments[++i];
-        } else if (argument.startsWith(screenshotsOption + u'=')) {
-            options.screenshotsDir = argument.mid(screenshotsOption.size() + 1);
-            if (options.screenshotsDir.isEmpty()) {
-                options.error = translate("CommandLine", "--screenshots potřebuje složku");
-                break;
-            }
         } else if (argument == u"--help" || argument == u"-h") {
             options.help = true;
         } else if (argument == u"--version") {
@@ -125,10 +112,8 @@ StartOptions parseStartOptions(const QStringList& arguments) {
 }
 
 QString startUsageLine() {
-    return translate(
-        "CommandLine",
-        "použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... [--screenshots SLOŽKA] "
-        "[--lang cs|en] [režimová slova]\n");
+    return translate("CommandLine", "použití: kolvex-konfigurator [--demo [HW/FW]] [--demo-fault NÁZEV]... "
+                                    "[--lang cs|en] [režimová slova]\n");
 }
 
 QString startUsage() {
@@ -150,8 +135,6 @@ QString startUsage() {
            QString::fromStdString(faultNamesHelp()) +
            translate(
                "CommandLine",
-               "  --screenshots SLOŽKA  po úvodním hledání převodníku uloží obrázek každé stránky do\n"
-               "                     SLOŽKY a skončí\n"
                "  --lang cs|en       jazyk programu (jinak KOLVEX_LANG, jinak jazyk systému: čeština pro\n"
                "                     češtinu, slovenštinu a prostředí bez jazyka, jinak angličtina)\n"
                "  -h, --help         vypíše tuto nápovědu a skončí\n"

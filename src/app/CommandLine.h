@@ -22,13 +22,12 @@ struct CommandLineModes {
 // and "TUBLEK" (production: all of the above). The program path must not be among the parameters.
 CommandLineModes modesFromParameters(const QStringList& parameters);
 
-// The window's own options, taken out before the mode words are searched, so that their values
-// (a folder name holding "gx", say) never switch a mode on.
+// The window's own options, taken out before the mode words are searched, so that their values never
+// switch a mode on.
 struct StartOptions {
     std::optional<DemoVersions> demo; // --demo, --demo=HW/FW or --demo HW/FW (default 4.0/2.5)
     QStringList demoFaults;           // --demo-fault NAME (or =NAME), repeatable; implies --demo
     ModuleFaults faults;              // what they switch on
-    QString screenshotsDir;           // --screenshots DIR (or --screenshots=DIR)
     bool help = false;                // -h, --help
     bool version = false;             // --version
     QStringList parameters;           // everything else, for the mode words

@@ -39,13 +39,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST(StartOptions, OwnOptionsAreTakenOutBeforeTheModeWords) {
-    const StartOptions options =
-        parseStartOptions({"--demo=3.0/5.1", "--screenshots", "/tmp/gx-tublek", "koptar"});
+    const StartOptions options = parseStartOptions({"--demo=3.0/5.1", "--demo-fault", "silent", "koptar"});
     ASSERT_TRUE(options.error.isEmpty());
     ASSERT_TRUE(options.demo.has_value());
     EXPECT_EQ(options.demo->hw, "3.0");
     EXPECT_EQ(options.demo->fw, "5.1");
-    EXPECT_EQ(options.screenshotsDir, "/tmp/gx-tublek");
+    EXPECT_EQ(options.demoFaults, QStringList{"silent"});
     EXPECT_EQ(options.parameters, QStringList{"koptar"});
     EXPECT_EQ(modesFromParameters(options.parameters), (CommandLineModes{true, false, false}));
 }
@@ -70,7 +69,7 @@ TEST(StartOptions, TheArgumentAfterDemoIsItsValueUnlessItIsAnOptionOrHoldsAModeW
         {{"--demo", "tublek"}, {"tublek"}},
         {{"--demo", "xxKoptarxx"}, {"xxKoptarxx"}},
         {{"--demo", "-x", "meldorx"}, {"-x", "meldorx"}},
-        {{"--demo", "--screenshots", "/tmp/shots"}, {}},
+        {{"--demo", "--demo-fault=silent"}, {}},
     };
     for (const Case& c : cases) {
         const StartOptions options = parseStartOptions(c.arguments);
@@ -124,11 +123,6 @@ TEST(StartOptions, HelpAndVersionAreOptionsNotModeWords) {
     EXPECT_EQ(help.parameters, QStringList{"koptar"});
     EXPECT_TRUE(parseStartOptions({"--help"}).help);
     EXPECT_FALSE(parseStartOptions({"--helpx"}).help);
-}
-
-TEST(StartOptions, ScreenshotsWithoutFolderIsAnError) {
-    EXPECT_FALSE(parseStartOptions({"--screenshots"}).error.isEmpty());
-    EXPECT_FALSE(parseStartOptions({"--screenshots="}).error.isEmpty());
 }
 
 TEST(StartOptions, DemoFaultsAreTakenInBothFormsAndImplyTheDemo) {
@@ -257,16 +251,19 @@ TEST(WindowProgram, HelpPrintsTheOptionsAndModeWordsWithoutAWindow) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(run.err.empty()) << run.err;
         for (const char* text :
-             {"usage: kolvex-konfigurator", "--demo [HW/FW]", "--screenshots DIR", "--version",
-              "KOPTAR, MELDORX", "GX ", "TUBLEK", "unless it\n", "starts with \"-\" or holds a mode word"}) {
+             {"usage: kolvex-konfigurator", "--demo [HW/FW]", "--version", "KOPTAR, MELDORX", "GX ", "TUBLEK",
+              "unless it\n", "starts with \"-\" or holds a mode word"}) {
             EXPECT_NE(run.out.find(text), std::string::npos) << text << " in\n" << run.out;
         }
+        // the developer tools' options are theirs, not the user's
+        EXPECT_EQ(run.out.find("--screenshots"), std::string::npos) << run.out;
     }
     const ProgramRun czech = runProgram({"--help"}, QStringLiteral("cs"));
     EXPECT_EQ(czech.status, 0) << czech.err;
-    for (const char* text : {"použití: kolvex-konfigurator", "--demo [HW/FW]", "--screenshots SLOŽKA",
-                             "Režimová slova", "KOPTAR, MELDORX", "Proměnné prostředí:"})
+    for (const char* text : {"použití: kolvex-konfigurator", "--demo [HW/FW]", "Režimová slova",
+                             "KOPTAR, MELDORX", "Proměnné prostředí:"})
         EXPECT_NE(czech.out.find(text), std::string::npos) << text << " in\n" << czech.out;
+    EXPECT_EQ(czech.out.find("--screenshots"), std::string::npos) << czech.out;
     const ProgramRun version = runProgram({"--version"});
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out, std::string("kolvex-konfigurator ") + KOLVEX_VERSION + "\n");

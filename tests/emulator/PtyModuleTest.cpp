@@ -18,8 +18,8 @@ struct ToolRun {
 };
 
 ToolRun runTool(const std::string& arguments) {
-    const std::string command = std::string(KOLVEX_BINARY_DIR) + "/src/emulator/pty/kolvex-pty-module " +
-                                arguments + " 2>&1 </dev/null";
+    const std::string command =
+        std::string(KOLVEX_BINARY_DIR) + "/tools/kolvex-pty-module " + arguments + " 2>&1 </dev/null";
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

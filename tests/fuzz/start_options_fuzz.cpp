@@ -13,14 +13,13 @@ bool sameStart(const StartOptions& a, const StartOptions& b) {
     const auto demo = [](const StartOptions& o) {
         return o.demo ? std::optional<std::string>(o.demo->hw + "/" + o.demo->fw) : std::nullopt;
     };
-    return demo(a) == demo(b) && a.screenshotsDir == b.screenshotsDir && a.help == b.help &&
-           a.version == b.version && a.parameters == b.parameters && a.error == b.error;
+    return demo(a) == demo(b) && a.help == b.help && a.version == b.version && a.parameters == b.parameters &&
+           a.error == b.error;
 }
 
 bool isOurOption(const QString& argument) {
-    return argument == u"--demo" || argument.startsWith(u"--demo=") || argument == u"--screenshots" ||
-           argument.startsWith(u"--screenshots=") || argument == u"--help" || argument == u"-h" ||
-           argument == u"--version";
+    return argument == u"--demo" || argument.startsWith(u"--demo=") || argument == u"--help" ||
+           argument == u"-h" || argument == u"--version";
 }
 
 } // namespace
@@ -54,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.demo)
         plain << QStringLiteral("--demo=%1/%2")
                      .arg(QString::fromStdString(options.demo->hw), QString::fromStdString(options.demo->fw));
-    if (!options.screenshotsDir.isEmpty()) plain << QStringLiteral("--screenshots=") + options.screenshotsDir;
     if (options.help) plain << QStringLiteral("--help");
     if (options.version) plain << QStringLiteral("--version");
     plain << options.parameters;

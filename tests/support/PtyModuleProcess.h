@@ -19,7 +19,7 @@ namespace kolvex::test {
 class PtyModuleProcess {
 public:
     explicit PtyModuleProcess(std::vector<std::string> arguments) {
-        const std::string program = std::string(KOLVEX_BINARY_DIR) + "/src/emulator/pty/kolvex-pty-module";
+        const std::string program = std::string(KOLVEX_BINARY_DIR) + "/tools/kolvex-pty-module";
         int input[2], output[2];
         if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;

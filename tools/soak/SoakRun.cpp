@@ -1,39 +1,30 @@
-#include "app/ui/SoakRun.h"
+#include "SoakRun.h"
 
+#include "AnswerProbe.h"
 #include "app/ui/MainForm.h"
-#include "app/ui/ThreadTimes.h"
 #include "emulator/DemoWorld.h"
 #include "emulator/FaultNames.h"
 #include "link/WireRecorder.h"
+#include "probes/EventTrail.h"
+#include "probes/ProcessFigures.h"
+#include "probes/SampleFirmware.h"
+#include "probes/StallProbe.h"
 #include "service/ui/FirmwarePage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-#include <dirent.h>
-#include <execinfo.h>
-#include <fstream>
-#include <pthread.h>
 #include <set>
 #include <string_view>
-#include <thread>
-#include <unistd.h>
-#include <utility>
 
 namespace kolvex {
 
@@ -81,264 +72,11 @@ std::set<int> codesFor(const SoakOperation& op, std::string_view fault) {
     return {};
 }
 
-long statusField(const char* name) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(name) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    return -1;
-}
-
-int openDescriptors() {
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return -1;
-    int count = 0;
-    while (const dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(dir);
-    return count - 1; // the listing's own
-}
-
 double mb(long kib) {
     return static_cast<double>(kib) / 1024.0;
 }
 
 } // namespace
-
-// Every event the window's thread handles, with when it started and the thread's CPU time then: a
-// stall is put down to the piece of work that filled most of it (from one event's start to the
-// next's), named by the event's kind and its receiver.
-class EventTrail final : public QObject {
-public:
-    struct Piece {
-        double wallMs = 0;
-        double cpuMs = 0;
-        std::string what;
-    };
-
-    EventTrail() { QCoreApplication::instance()->installEventFilter(this); }
-    ~EventTrail() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    // The longest piece that began after since and ended by now (the one under way ends now).
-    Piece longestSince(Steady::time_point since, Steady::time_point now, bool forget = true) {
-        Piece longest;
-        const double cpuNow = threadCpuMs();
-        for (std::size_t i = 0; i < starts_.size(); ++i) {
-            const Start& start = starts_[i];
-            const bool last = i + 1 == starts_.size();
-            const Steady::time_point end = last ? now : starts_[i + 1].at;
-            if (end <= since) continue;
-            const double wall = msBetween(std::max(start.at, since), end);
-            if (wall > longest.wallMs)
-                longest = {wall, (last ? cpuNow : starts_[i + 1].cpuMs) - start.cpuMs, start.what};
-        }
-        // Only the last one can reach into the next interval.
-        if (forget && starts_.size() > 1) starts_.erase(starts_.begin(), starts_.end() - 1);
-        return longest;
-    }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (starts_.size() < 4096) {
-            std::string what =
-                std::to_string(static_cast<int>(event->type())) + " " + receiver->metaObject()->className();
-            if (!receiver->objectName().isEmpty()) what += " " + receiver->objectName().toStdString();
-            if (const QObject* parent = receiver->parent(); parent && receiver->objectName().isEmpty())
-                what += std::string(" in ") + parent->metaObject()->className() + " " +
-                        parent->objectName().toStdString();
-            starts_.push_back({Steady::now(), threadCpuMs(), std::move(what)});
-        }
-        return false;
-    }
-
-private:
-    struct Start {
-        Steady::time_point at;
-        double cpuMs;
-        std::string what;
-    };
-    std::vector<Start> starts_;
-};
-
-// How long the window's loop takes to answer an event, as it would answer input: a thread posts one
-// event at a time (a new one 4 ms after the last was answered) and the loop's handling of it marks
-// the time. Unlike a timer's lateness this does not count time the loop spends idle waiting: a
-// posted event, as input, wakes it. With KOLVEX_SOAK_STACKS set, an event left unanswered for
-// stackAfterMs makes the window thread print its stack on standard error, to show what it is in.
-class AnswerProbe {
-public:
-    static constexpr int intervalMs = 4;
-    static constexpr int stackAfterMs = 40;
-    static constexpr int mostStacks = 40;
-
-    explicit AnswerProbe(EventTrail& trail)
-        : trail_(trail) {
-        stacks_ = !qEnvironmentVariableIsEmpty("KOLVEX_SOAK_STACKS");
-        if (stacks_) {
-            void* warm[2];
-            backtrace(warm, 2); // loads what backtrace needs, outside the signal handler
-            struct sigaction action {};
-            action.sa_handler = [](int) {
-                void* frames[64];
-                const int n = backtrace(frames, 64);
-                static const char header[] = "soak: the window's thread, stalled:\n";
-                [[maybe_unused]] const auto written = ::write(2, header, sizeof header - 1);
-                backtrace_symbols_fd(frames, n, 2);
-            };
-            action.sa_flags = SA_RESTART;
-            sigaction(SIGUSR2, &action, nullptr);
-        }
-    }
-    ~AnswerProbe() { stop(); }
-
-    void start() {
-        window_ = pthread_self();
-        poster_ = std::thread([this] { postLoop(); });
-    }
-    void stop() {
-        stop_.store(true);
-        if (poster_.joinable()) poster_.join();
-        QCoreApplication::removePostedEvents(&receiver_);
-    }
-    double longestMs() const { return longest_; }
-    long over16() const { return over16_; }
-    double takeRecentMs() { return std::exchange(recent_, 0.0); }
-    // The longest a thread that only sleeps 4 ms at a time woke late: what a shared or virtual machine
-    // adds to every stall, whatever the program does.
-    double machineLongestMs() const { return machineLongest_.load(); }
-    long machineOver16() const { return machineOver16_.load(); }
-
-private:
-    void postLoop() {
-        int dumped = 0;
-        while (!stop_.load()) {
-            const auto asleep = Steady::now();
-            std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
-            // This thread does nothing but sleep: how late it wakes is the machine's doing.
-            const double overslept = msBetween(asleep, Steady::now()) - intervalMs;
-            if (overslept > machineLongest_.load()) machineLongest_.store(overslept);
-            if (overslept > 16) machineOver16_.fetch_add(1);
-            const long long posted = posted_.load();
-            const long long now = Steady::now().time_since_epoch().count();
-            if (posted == 0) {
-                posted_.store(now);
-                QMetaObject::invokeMethod(
-                    &receiver_, [this] { answered(); }, Qt::QueuedConnection);
-            } else if (stacks_ && posted != dumpedFor_ && now - posted > stackAfterMs * 1'000'000LL &&
-                       dumped < mostStacks) {
-                dumpedFor_ = posted;
-                ++dumped;
-                pthread_kill(window_, SIGUSR2);
-            }
-        }
-    }
-    void answered() {
-        const auto now = Steady::now();
-        const Steady::time_point posted{Steady::duration(posted_.load())};
-        const double latency = msBetween(posted, now);
-        longest_ = std::max(longest_, latency);
-        recent_ = std::max(recent_, latency);
-        if (latency > 16) {
-            ++over16_;
-            const EventTrail::Piece piece = trail_.longestSince(posted, now, false);
-            std::fprintf(stderr, "soak: answered after %.1f ms: %.1f ms of it (CPU %.1f ms) in %s\n", latency,
-                         piece.wallMs, piece.cpuMs, piece.what.c_str());
-        }
-        posted_.store(0);
-    }
-
-    EventTrail& trail_;
-    QObject receiver_;
-    std::thread poster_;
-    pthread_t window_{};
-    bool stacks_ = false;
-    long long dumpedFor_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<long long> posted_{0}; // when the unanswered event was posted; 0: none is
-    double longest_ = 0;
-    double recent_ = 0;
-    long over16_ = 0;
-    std::atomic<double> machineLongest_{0};
-    std::atomic<long> machineOver16_{0};
-};
-
-// The event loop's longest stall: a precise timer on the window's thread ticks every few ms, and the
-// longest gap between two ticks, less the interval, is the longest time the loop could not answer
-// input or paint. Also kept without the time the thread waited for a core (the kernel's run-queue
-// delay), which on a loaded machine is not the window's doing.
-class StallProbe {
-public:
-    static constexpr int intervalMs = 4;
-
-    StallProbe() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(intervalMs);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Steady::now();
-            const double waited = threadRunQueueMs();
-            const double cpu = threadCpuMs();
-            if (ticks_++ > 0) {
-                const double late = msBetween(last_, now) - intervalMs;
-                longest_ = std::max(longest_, late);
-                longestOwn_ = std::max(longestOwn_, late - (waited - lastWaited_));
-                recent_ = std::max(recent_, late);
-                busiest_ = std::max(busiest_, cpu - lastCpu_);
-                if (late > 16) ++over16_;
-                const EventTrail::Piece piece = trail_.longestSince(last_, now);
-                if (late > 16)
-                    std::fprintf(stderr,
-                                 "soak: stall %.1f ms (CPU %.1f ms): %.1f ms of it (CPU %.1f ms) in %s\n",
-                                 late, cpu - lastCpu_, piece.wallMs, piece.cpuMs, piece.what.c_str());
-            } else {
-                trail_.longestSince(now, now);
-            }
-            last_ = now;
-            lastWaited_ = waited;
-            lastCpu_ = cpu;
-        });
-    }
-    void start() { timer_.start(); }
-    void stop() { timer_.stop(); }
-    EventTrail& trail() { return trail_; }
-    double longestMs() const { return longest_; }
-    double longestOwnMs() const { return longestOwn_; }
-    long over16() const { return over16_; }
-    // The most CPU time the window's thread spent between two ticks: its own work, whatever the load.
-    double busiestMs() const { return busiest_; }
-    // The longest stall since the last call.
-    double takeRecentMs() { return std::exchange(recent_, 0.0); }
-
-private:
-    EventTrail trail_;
-    QTimer timer_;
-    Steady::time_point last_;
-    double lastWaited_ = 0;
-    double longest_ = 0;
-    double longestOwn_ = 0;
-    double recent_ = 0;
-    double lastCpu_ = 0;
-    double busiest_ = 0;
-    long over16_ = 0;
-    long ticks_ = 0;
-};
-
-std::optional<SoakSettings> soakSettingsFromEnvironment(std::string& error) {
-    error.clear();
-    const QByteArray value = qgetenv(soakVariable);
-    if (value.isEmpty()) return std::nullopt;
-    const QList<QByteArray> parts = value.split(':');
-    SoakSettings settings;
-    bool ok = parts.size() <= 2;
-    if (ok) settings.minutes = parts[0].toInt(&ok);
-    if (ok && parts.size() == 2) settings.seed = parts[1].toUInt(&ok);
-    if (!ok || settings.minutes < 1 || settings.minutes > 24 * 60) {
-        error = std::string(soakVariable) + " must be MINUTES (1 to 1440) or MINUTES:SEED, not '" +
-                value.toStdString() + "'";
-        return std::nullopt;
-    }
-    return settings;
-}
 
 void SoakPrompter::showMessage(BoxKind, const std::string& text) {
     ++messages;
@@ -358,8 +96,14 @@ SoakRun::SoakRun(TMainForm& window, DemoWorld& demo, Clock& clock, SoakPrompter&
     , settings_(settings)
     , out_(out)
     , random_(settings.seed)
-    , probe_(std::make_unique<StallProbe>())
-    , answers_(std::make_unique<AnswerProbe>(probe_->trail())) {
+    , trail_(std::make_unique<EventTrail>())
+    , probe_(std::make_unique<StallProbe>(
+          trail_.get(),
+          [](double lateMs, double cpuMs, const EventTrail::Piece& piece) {
+              std::fprintf(stderr, "soak: stall %.1f ms (CPU %.1f ms): %.1f ms of it (CPU %.1f ms) in %s\n",
+                           lateMs, cpuMs, piece.wallMs, piece.cpuMs, piece.what.c_str());
+          }))
+    , answers_(std::make_unique<AnswerProbe>(*trail_)) {
     connect(&window_, &TMainForm::operationFinished, this, [this] { ++finished_; });
 }
 
@@ -370,19 +114,9 @@ SoakRun::Figures SoakRun::measure() {
     // different moments compare.
     QThreadPool::globalInstance()->waitForDone();
     // The threads by name in the log, so that a count that moves can be told apart.
-    std::string names;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (const dirent* task = readdir(tasks)) {
-            if (task->d_name[0] == '.') continue;
-            std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
-            std::string name;
-            std::getline(comm, name);
-            names += (names.empty() ? "" : ", ") + name;
-        }
-        closedir(tasks);
-    }
+    const std::string names = threadNames();
     std::fprintf(stderr, "soak: threads: %s\n", names.c_str());
-    return Figures{statusField("VmRSS"), openDescriptors(), static_cast<int>(statusField("Threads"))};
+    return Figures{residentKiB(), openDescriptors(), static_cast<int>(statusField("Threads"))};
 }
 
 bool SoakRun::waitFinished(int count, int limitMs) {
@@ -443,14 +177,9 @@ int SoakRun::run() {
     // A 4 KiB image the module takes (its version is the one the module reports already).
     QTemporaryDir scratch;
     const QString imagePath = scratch.filePath(QStringLiteral("soak.bin"));
-    {
-        QByteArray image(4096, '\x5A');
-        image.replace(0, 10, "HW4.0FW2.5");
-        QFile file(imagePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size()) {
-            std::fprintf(out_, "soak: cannot write %s\n", qPrintable(imagePath));
-            return 1;
-        }
+    if (!writeSampleFirmware(imagePath, 4096, "2.5")) {
+        std::fprintf(out_, "soak: cannot write %s\n", qPrintable(imagePath));
+        return 1;
     }
     auto* firmware = window_.findChild<FirmwarePage*>(QStringLiteral("tsFirmware"));
     if (!firmware) {

@@ -7,31 +7,23 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 
 namespace kolvex {
 
+class AnswerProbe;
 class Clock;
 class DemoWorld;
-class AnswerProbe;
+class EventTrail;
 class StallProbe;
 class TMainForm;
 
-// The hidden hook of scripts/soak, and of nothing else: with KOLVEX_SOAK=MINUTES[:SEED] in its
-// environment, `kolvex-konfigurator --demo` drives its own operations in a loop for that long and
-// then quits, printing its figures on standard output. Not for users; the demo mode ignores it
-// otherwise.
-inline constexpr const char* soakVariable = "KOLVEX_SOAK";
-
+// kolvex-soak's run: how long, and the seed of its random choices.
 struct SoakSettings {
     int minutes = 10;
     unsigned seed = 1;
 };
-
-// The hook's settings when the variable is set; error names what is wrong with it.
-std::optional<SoakSettings> soakSettingsFromEnvironment(std::string& error);
 
 // Answers every question Yes, as the soak must go on without a user, and counts the messages.
 class SoakPrompter final : public Prompter {
@@ -84,8 +76,9 @@ private:
     std::map<std::string, int> unexpected_; // "operation / fault -> code" outside what it can give
     int boxAnomalies_ = 0;                  // operations that did not end in exactly one message
     int mostUnplugMessages_ = 0;            // the most messages of an operation with the unplug fault
+    std::unique_ptr<EventTrail> trail_;
     std::unique_ptr<StallProbe> probe_;
-    std::unique_ptr<AnswerProbe> answers_; // after probe_, whose trail of events it uses
+    std::unique_ptr<AnswerProbe> answers_;
 };
 
 } // namespace kolvex

@@ -1,4 +1,4 @@
-#include "app/ui/Screenshots.h"
+#include "Screenshots.h"
 
 #include "app/ui/MainForm.h"
 #include "app/ui/WireLogForm.h"
