@@ -25,8 +25,8 @@ namespace kolvex {
 
 namespace {
 
-constexpr std::uint8_t eepromWritten = 6;
-constexpr std::uint8_t tableRepaired = 9;
+constexpr std::uint8_t eepromWritten = ResultCode::EepromWritten;
+constexpr std::uint8_t tableRepaired = ResultCode::TableRepaired;
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -163,7 +163,7 @@ int runEepromWrite(const CliOptions& options, CliReport& report, Clock* clock, s
     std::string refusal;
     OperationContext context = session.context();
     const ModuleOperationOutcome outcome = runModuleOperation(
-        context, converterOpenFailed, generation,
+        context, ResultCode::ConverterOpenFailed, generation,
         [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
             if (options.verify) {
                 refusal = readBackRefusal(identity, *generation);

@@ -1,6 +1,7 @@
 #include "link/Identification.h"
 
 #include "link/Protocol.h"
+#include "link/ResultCode.h"
 
 #include <array>
 #include <optional>
@@ -109,7 +110,7 @@ IdentifyOutcome IdentifyModule(FrameExchange& link) {
     }
     // Each try before the answered one may still be answered, late.
     if (answered) link.expectLateIdentificationAnswers(outcome.attempts - 1);
-    if (outcome.result == 2) outcome.resultCode = 34;
+    if (outcome.result == 2) outcome.resultCode = ResultCode::FirmwareTooNew;
     if (!answered) {
         outcome.result = 4;
         outcome.hwVersion.clear();

@@ -5,6 +5,7 @@
 #include "link/Identification.h"
 #include "link/ModuleOperation.h"
 #include "link/Prompter.h"
+#include "link/ResultCode.h"
 #include "presets/PresetGrid.h"
 
 #include <cstdint>
@@ -16,8 +17,8 @@
 
 namespace kolvex {
 
-inline constexpr std::uint8_t presetsReadCode = 3;
-inline constexpr std::uint8_t presetsWrittenCode = 4;
+inline constexpr std::uint8_t presetsReadCode = ResultCode::PresetsRead;
+inline constexpr std::uint8_t presetsWrittenCode = ResultCode::PresetsWritten;
 
 // Shown through messageText().
 inline constexpr std::string_view emptyGridText =

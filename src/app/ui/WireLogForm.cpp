@@ -1,6 +1,7 @@
 #include "app/ui/WireLogForm.h"
 
 #include "language/Language.h"
+#include "link/ResultCode.h"
 #include "link/SupportReport.h"
 #include "link/WireLogFormat.h"
 #include "settings/FileAccess.h"
@@ -206,8 +207,9 @@ void TWireLogForm::refreshList() {
         // The header's duration grows with every line: the tip is set once the operation is over.
         if (!entry.running || item->toolTip(NameColumn).isEmpty())
             item->setToolTip(NameColumn, q(formatEntryHeader(entry)));
-        item->setForeground(
-            ResultColumn, entry.resultCode && *entry.resultCode >= 20 ? QBrush(QColor(200, 0, 0)) : QBrush());
+        item->setForeground(ResultColumn, entry.resultCode && isNumberedError(*entry.resultCode)
+                                              ? QBrush(QColor(200, 0, 0))
+                                              : QBrush());
         newest = item;
     }
     if (follow && newest && list_->currentItem() != newest) {
