@@ -14,6 +14,7 @@ TEST(ResultCodeTable, EveryCodeAgreesInItsMessageExitStatusAndWireMark) {
         const std::string where = "code " + std::to_string(code);
         const ResultMessage message = resultMessage(static_cast<std::uint8_t>(code), std::nullopt);
         WireEntrySummary entry;
+        entry.running = false;
         entry.resultCode = code;
         const std::string mark = formatResult(entry);
         const ResultCodeInfo* info = findResultCode(code);
@@ -32,7 +33,9 @@ TEST(ResultCodeTable, EveryCodeAgreesInItsMessageExitStatusAndWireMark) {
         // Success is an information box and exit status 0; an ERROR# exits with its own code.
         EXPECT_EQ(info->success, info->kind == BoxKind::Information) << where;
         EXPECT_EQ(info->success, resultExitStatus(code) == 0) << where;
-        if (info->numbered) EXPECT_EQ(resultExitStatus(code), code) << where;
+        if (info->numbered) {
+            EXPECT_EQ(resultExitStatus(code), code) << where;
+        }
         EXPECT_TRUE(info->success || !info->reachedModule) << where;
     }
 }
