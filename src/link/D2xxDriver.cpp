@@ -1,6 +1,7 @@
 #include "link/D2xxDriver.h"
 
 #include "link/D2xxApi.h"
+#include "link/LinkLog.h"
 
 #include <algorithm>
 #include <array>
@@ -33,10 +34,17 @@ public:
         std::lock_guard lock(mutex);
         if (auto found = loaded->find(path); found != loaded->end()) return found->second;
         void* handle = openLibrary(path);
-        if (!handle) return nullptr;
+        if (!handle) {
+            qCDebug(linkLog, "D2XX library %s not loaded: %s", path.c_str(), loadError().c_str());
+            return nullptr;
+        }
         auto* library = new D2xxLibrary;
-        for (std::size_t i = 0; i < d2xx::functionCount; ++i)
+        for (std::size_t i = 0; i < d2xx::functionCount; ++i) {
             library->entries_[i] = lookUp(handle, d2xx::functionNames[i]);
+            if (!library->entries_[i])
+                qCDebug(linkLog, "D2XX library %s lacks %s", path.c_str(), d2xx::functionNames[i]);
+        }
+        qCDebug(linkLog, "D2XX library %s loaded", path.c_str());
         loaded->emplace(path, library);
         return library;
     }
@@ -53,12 +61,19 @@ private:
     static void* lookUp(void* handle, const char* name) {
         return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
     }
+    static std::string loadError() {
+        return "error " + std::to_string(GetLastError());
+    }
 #else
     static void* openLibrary(const std::string& path) {
         return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     static void* lookUp(void* handle, const char* name) {
         return dlsym(handle, name);
+    }
+    static std::string loadError() {
+        const char* error = dlerror();
+        return error ? error : "";
     }
 #endif
 

@@ -1,6 +1,7 @@
 #include "link/SerialDriver.h"
 
 #include "language/Language.h"
+#include "link/LinkLog.h"
 
 #include <QString>
 
@@ -499,6 +500,7 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
 
     auto fail = [&](int error, int fd) {
         if (fd >= 0) ::close(fd);
+        qCDebug(linkLog, "%s not opened: %s", device->devicePath.c_str(), std::strerror(error));
         OpenFailure failure = openFailure(error, device->devicePath);
         lastOpenError_ = std::move(failure.text);
         return failure.status;

@@ -1,5 +1,7 @@
 #include "link/TUsbClass.h"
 
+#include "link/LinkLog.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -101,12 +103,20 @@ void TUsbClass::startLinuxSources() {
     const bool daemonRuns = QFileInfo::exists(options_.udevControlPath);
     if (options_.useNetlink && daemonRuns && openMonitor("udev")) {
         source_ = Source::Udev;
+        qCDebug(linkLog, "USB notices from the udev daemon");
         return;
     }
     if (options_.useNetlink && openMonitor("kernel")) source_ = Source::Kernel;
-    if (!QFileInfo(options_.usbDevicesDir).isDir()) return;
+    if (!QFileInfo(options_.usbDevicesDir).isDir()) {
+        qCDebug(linkLog, "USB notices %s; %s is no folder to poll",
+                source_ == Source::Kernel ? "from the kernel" : "none", qPrintable(options_.usbDevicesDir));
+        return;
+    }
     startPoll();
     if (source_ == Source::None) source_ = Source::Poll;
+    qCDebug(linkLog, "USB notices %s, and %s polled every %d ms",
+            source_ == Source::Kernel ? "from the kernel" : "none", qPrintable(options_.usbDevicesDir),
+            options_.pollIntervalMs);
 }
 
 void TUsbClass::startPoll() {
