@@ -61,8 +61,8 @@ struct ConfigLayout {
 
 // Answer tokens of the module to a write frame, judged in this order.
 struct WriteTokens {
-    std::string_view versionError; // result code 30
-    std::string_view crcError;     // result code 21
+    std::string_view versionError; // ResultCode::UnsupportedHardware
+    std::string_view crcError;     // ResultCode::ChecksumFailed
     std::string_view written;      // success
 };
 

@@ -42,11 +42,13 @@ bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes);
 std::optional<PresetGrid> presetsFromImage(Generation generation, std::span<const std::uint8_t> image);
 
 // Operation bodies for runModuleOperation.
-// 3 with grid set from the module; 31, 22 or 21 otherwise.
+// PresetsRead with grid set from the module; FirmwareTooOldForFunction, NoDataFromConverter or
+// ChecksumFailed otherwise.
 std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
                          PresetGrid& grid);
-// "WRITE" CR; v4.0 reads the reply (empty: 22; without "OK": that reply is judged), v3.0 and v5.0
-// wait 100 ms; the frame; the reply judged by the preset tokens: 4 when written.
+// "WRITE" CR; v4.0 reads the reply (empty: NoDataFromConverter; without "OK": that reply is judged),
+// v3.0 and v5.0 wait 100 ms; the frame; the reply judged by the preset tokens: PresetsWritten when
+// written.
 std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid);
 
 struct PresetReadResult {
