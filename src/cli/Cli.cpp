@@ -25,9 +25,7 @@ std::string terminalText(const std::string& text) {
 }
 
 int cliExitStatus(std::uint8_t resultCode) {
-    if (resultCode >= 1 && resultCode <= 10) return 0;
-    if (resultCode == 0) return 1;
-    return resultCode;
+    return resultExitStatus(resultCode);
 }
 
 namespace {
@@ -124,7 +122,8 @@ int runIdentify(CliSession& session) {
     ModuleOperationOutcome outcome = autodetect(context);
     // The search found the converter but the identification could not open it: the failed open's
     // code, not "unknown error".
-    if (!outcome.opened && outcome.resultCode == 0) outcome.resultCode = converterOpenFailed;
+    if (!outcome.opened && outcome.resultCode == ResultCode::UnknownError)
+        outcome.resultCode = ResultCode::ConverterOpenFailed;
     const IdentifyOutcome identity = outcome.identity.value_or(IdentifyOutcome{});
     // The versions are the module's own bytes: shown escaped, as the trace shows them.
     const std::string hw = escapeBytes(identity.hwVersion);

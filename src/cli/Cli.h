@@ -20,7 +20,7 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
 // Terminal form of a message: the system's CR and LF pairs become plain line ends.
 std::string terminalText(const std::string& text);
 
-// The exit status for an operation's result code: 0 for the success codes 1..10.
+// The exit status for an operation's result code, from the result-code table.
 int cliExitStatus(std::uint8_t resultCode);
 
 } // namespace kolvex

@@ -63,7 +63,7 @@ std::string cliResultMessage(const ModuleOperationOutcome& outcome, std::optiona
                             : outcome.identity ? generationFromHardware(outcome.identity->hwVersion)
                                                : std::nullopt;
     std::string text = resultMessage(outcome.resultCode, generation).text;
-    if (outcome.resultCode == 30 && !generation)
+    if (outcome.resultCode == ResultCode::UnsupportedHardware && !generation)
         text += cliText(QT_TRANSLATE_NOOP("Cli", "3.0, v4.0 nebo v5.0"));
     if (outcome.writeUnconfirmed) text += unconfirmedWriteText();
     if (!outcome.openFailure.empty()) text += "\r\r" + outcome.openFailure;

@@ -16,8 +16,9 @@
 
 namespace kolvex {
 
-// The closing message of an operation as the command line shows it: code 30 names the generation
-// the command was for (page: an EEPROM dump's), else the module's, else those this program supports;
+// The closing message of an operation as the command line shows it: UnsupportedHardware names the
+// generation the command was for (page: an EEPROM dump's), else the module's, else those this program
+// supports;
 // a write whose answer was lost says that the module may hold the data.
 std::string cliResultMessage(const ModuleOperationOutcome& outcome,
                              std::optional<Generation> page = std::nullopt);

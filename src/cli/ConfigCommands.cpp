@@ -7,6 +7,7 @@
 #include "image/ConfigurationOperations.h"
 #include "language/Language.h"
 #include "link/Protocol.h"
+#include "link/ResultCode.h"
 #include "settings/SettingsFile.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@ namespace {
 
 // Kept by the operation body when the values do not fit the identified module.
 constexpr std::uint8_t valuesRefused = requestRefusedCode;
-constexpr std::uint8_t configurationWritten = 2;
+constexpr std::uint8_t configurationWritten = ResultCode::ConfigurationWritten;
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -350,15 +351,17 @@ int runConfigRead(CliSession& session) {
     std::optional<ConfigValues> values;
     std::vector<std::uint8_t> image;
     OperationContext context = session.context();
-    const ModuleOperationOutcome outcome = runModuleOperation(
-        context, 24, std::nullopt, [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
-            const auto generation = generationFromHardware(identity.hwVersion);
-            if (!generation) return 30;
-            ConfigValues read;
-            const std::uint8_t code = readConfiguration(link, identity, *generation, read, &image);
-            if (code == 1) values = read;
-            return code;
-        });
+    const ModuleOperationOutcome outcome =
+        runModuleOperation(context, ResultCode::ConverterOpenFailed, std::nullopt,
+                           [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
+                               const auto generation = generationFromHardware(identity.hwVersion);
+                               if (!generation) return ResultCode::UnsupportedHardware;
+                               ConfigValues read;
+                               const std::uint8_t code =
+                                   readConfiguration(link, identity, *generation, read, &image);
+                               if (code == ResultCode::ConfigurationRead) values = read;
+                               return code;
+                           });
     if (values) {
         printConfiguration(session.report(), *values);
         noteUnmatchedBytes(session.report(), *values, image);
@@ -382,7 +385,7 @@ int runConfigWrite(CliSession& session, const ConfigWriteRequest& request) {
         } else {
             // Only the given keys change: the rest is what the module holds now.
             const std::uint8_t code = readConfiguration(link, identity, generation, values);
-            if (code != 1) return code;
+            if (code != ResultCode::ConfigurationRead) return code;
             for (const auto& given : request.values)
                 values.set(given.key, given.value);
         }

@@ -23,8 +23,8 @@ namespace kolvex {
 
 namespace {
 
-constexpr std::uint8_t eepromWritten = 6;
-constexpr std::uint8_t tableRepaired = 9;
+constexpr std::uint8_t eepromWritten = ResultCode::EepromWritten;
+constexpr std::uint8_t tableRepaired = ResultCode::TableRepaired;
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));

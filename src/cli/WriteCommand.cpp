@@ -1,6 +1,7 @@
 #include "cli/WriteCommand.h"
 
 #include "cli/CliSession.h"
+#include "link/ResultCode.h"
 #include "link/ResultMessages.h"
 
 namespace kolvex {
@@ -13,12 +14,12 @@ int runWriteCommand(CliSession& session, const WriteSteps& steps) {
     std::string refusal;
     OperationContext context = session.context();
     const ModuleOperationOutcome outcome =
-        runModuleOperation(context, converterOpenFailed, steps.requiredGeneration,
+        runModuleOperation(context, ResultCode::ConverterOpenFailed, steps.requiredGeneration,
                            [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
                                const auto generation = steps.requiredGeneration
                                                            ? steps.requiredGeneration
                                                            : generationFromHardware(identity.hwVersion);
-                               if (!generation) return 30;
+                               if (!generation) return ResultCode::UnsupportedHardware;
                                if (steps.refuseModule) {
                                    refusal = steps.refuseModule(identity, *generation);
                                    if (!refusal.empty()) return requestRefusedCode;

@@ -3,6 +3,7 @@
 #include "language/Generation.h"
 #include "link/FrameExchange.h"
 #include "link/Identification.h"
+#include "link/ResultCode.h"
 
 #include <cstdint>
 #include <string>
@@ -13,9 +14,9 @@ namespace kolvex {
 
 // An operation body's code for a write the module confirmed but that reads back otherwise (or cannot
 // be read back); the command exits with exitVerifyMismatch.
-inline constexpr std::uint8_t verifyMismatchCode = 254;
+inline constexpr std::uint8_t verifyMismatchCode = ResultCode::VerifyMismatch;
 // An operation body's code for a request the command refused after the module was identified.
-inline constexpr std::uint8_t requestRefusedCode = 255;
+inline constexpr std::uint8_t requestRefusedCode = ResultCode::RequestRefused;
 
 // The image bytes a write sent, by address.
 using SentBytes = std::vector<std::pair<int, std::uint8_t>>;

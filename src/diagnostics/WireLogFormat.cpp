@@ -1,6 +1,7 @@
 #include "diagnostics/WireLogFormat.h"
 
 #include "language/Language.h"
+#include "link/ResultCode.h"
 
 #include <QString>
 
@@ -92,7 +93,7 @@ std::string formatResult(const WireEntrySummary& entry) {
     if (entry.running) return messageText(runningText);
     if (!entry.resultCode) return "—";
     const int code = *entry.resultCode;
-    return code >= 20 && code < 40 ? "ERROR#" + std::to_string(code) : std::to_string(code);
+    return isNumberedError(code) ? "ERROR#" + std::to_string(code) : std::to_string(code);
 }
 
 std::string formatEntryHeader(const WireEntrySummary& entry) {

@@ -9,13 +9,6 @@
 
 namespace kolvex {
 
-namespace {
-
-constexpr std::uint8_t configurationRead = 1;
-constexpr std::uint8_t configurationWritten = 2;
-
-} // namespace
-
 const ConfigField* missingSelection(const ConfigValues& values) {
     for (std::string_view name : configLayout(values.generation).requiredSelections) {
         const ConfigField* field = findFieldByObjectName(values.generation, name);
@@ -44,33 +37,33 @@ std::uint8_t readConfiguration(FrameExchange& link, const IdentifyOutcome& ident
     if (!decoded.accepted()) return decoded.resultCode;
     // A checksum-valid reply too short for the configuration is no configuration.
     std::optional<ConfigValues> read = configurationFromImage(generation, decoded.image);
-    if (!read) return checksumFailed;
+    if (!read) return ResultCode::ChecksumFailed;
     values = std::move(*read);
     if (image) *image = decoded.image;
-    return configurationRead;
+    return ResultCode::ConfigurationRead;
 }
 
 std::uint8_t writeConfiguration(FrameExchange& link, const IdentifyOutcome& identity,
                                 const ConfigValues& values) {
     return sendWriteFrame(link, values.generation, configurationFrame(values, identity.fwVersion),
-                          configurationWritten);
+                          ResultCode::ConfigurationWritten);
 }
 
 ConfigurationReadResult runConfigurationRead(OperationContext& context, Generation generation) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení konfigurace"), generation);
     ConfigurationReadResult result;
     ConfigValues values{generation, {}};
-    result.operation = runModuleOperation(context, converterOpenFailed, generation,
+    result.operation = runModuleOperation(context, ResultCode::ConverterOpenFailed, generation,
                                           [&](FrameExchange& link, const IdentifyOutcome& identity) {
                                               return readConfiguration(link, identity, generation, values);
                                           });
-    if (result.operation.resultCode == configurationRead) result.values = std::move(values);
+    if (result.operation.resultCode == ResultCode::ConfigurationRead) result.values = std::move(values);
     return result;
 }
 
 ModuleOperationOutcome runConfigurationWrite(OperationContext& context, const ConfigValues& values) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis konfigurace"), values.generation);
-    return runModuleOperation(context, converterOpenFailed, values.generation,
+    return runModuleOperation(context, ResultCode::ConverterOpenFailed, values.generation,
                               [&](FrameExchange& link, const IdentifyOutcome& identity) {
                                   return writeConfiguration(link, identity, values);
                               });

@@ -27,11 +27,13 @@ const ConfigField* missingSelection(const ConfigValues& values);
 std::string configurationFrame(const ConfigValues& values, std::string_view fwVersion);
 
 // Operation bodies for runModuleOperation, returning the result code.
-// 1 with values set from the module; 31 (v3.0 firmware below 5.0, nothing sent), 22 or 21 otherwise.
+// ConfigurationRead with values set from the module; FirmwareTooOldForFunction (v3.0 firmware below
+// 5.0, nothing sent), NoDataFromConverter or ChecksumFailed otherwise.
 // image, when given, receives the decoded image (index = EEPROM address) the values came from.
 std::uint8_t readConfiguration(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
                                ConfigValues& values, std::vector<std::uint8_t>* image = nullptr);
-// 2 when the module confirmed the write; 30, 21 or 23 otherwise. The settings file is the caller's.
+// ConfigurationWritten when the module confirmed the write; UnsupportedHardware, ChecksumFailed or
+// TransferToConverterFailed otherwise. The settings file is the caller's.
 std::uint8_t writeConfiguration(FrameExchange& link, const IdentifyOutcome& identity,
                                 const ConfigValues& values);
 

@@ -3,6 +3,7 @@
 #include "language/Language.h"
 
 #include "link/D2xxStatus.h"
+#include "link/LinkLog.h"
 
 #include <array>
 #include <cstdio>
@@ -119,6 +120,7 @@ ConverterSearchOutcome FindConverter(ConverterDriver& driver, Clock& clock, Prom
     }
     // A failed count lists nothing rather than a stale number of devices.
     if (countStatus != FtOk) count = 0;
+    qCDebug(linkLog, "converter search: %u devices listed (status %d)", count, static_cast<int>(countStatus));
 
     for (std::uint32_t index = 0; index < count; ++index) {
         std::string listed = pollDescription(driver, clock, index);
@@ -143,6 +145,8 @@ ConverterSearchOutcome FindConverter(ConverterDriver& driver, Clock& clock, Prom
 
     std::unique_ptr<Port> port;
     if (outcome.description.empty() || driver.openByDescription(outcome.description, port) != FtOk || !port) {
+        qCDebug(linkLog, outcome.description.empty() ? "converter search: no converter listed"
+                                                     : "converter search: the converter did not open");
         ConverterSearchOutcome empty;
         empty.converterIndex = outcome.converterIndex; // stays the index of a converter that failed to open
         return empty;

@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "link/D2xxApi.h"
+#include "link/LinkLog.h"
 #include "link/Platform.h"
 
 #include <QString>
@@ -28,10 +29,17 @@ public:
         std::lock_guard lock(mutex);
         if (auto found = loaded->find(path); found != loaded->end()) return found->second;
         void* handle = platform::loadLibrary(path);
-        if (!handle) return nullptr;
+        if (!handle) {
+            qCDebug(linkLog, "D2XX library %s not loaded", path.c_str());
+            return nullptr;
+        }
         auto* library = new D2xxLibrary;
-        for (std::size_t i = 0; i < d2xx::functionCount; ++i)
+        for (std::size_t i = 0; i < d2xx::functionCount; ++i) {
             library->entries_[i] = platform::libraryFunction(handle, d2xx::functionNames[i]);
+            if (!library->entries_[i])
+                qCDebug(linkLog, "D2XX library %s lacks %s", path.c_str(), d2xx::functionNames[i]);
+        }
+        qCDebug(linkLog, "D2XX library %s loaded", path.c_str());
         loaded->emplace(path, library);
         return library;
     }

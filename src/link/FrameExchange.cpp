@@ -3,6 +3,7 @@
 #include "language/Language.h"
 
 #include "link/D2xxStatus.h"
+#include "link/IdentificationAnswer.h"
 
 #include <algorithm>
 #include <array>
@@ -52,27 +53,16 @@ bool FrameExchange::writePiece(const std::uint8_t* data, std::uint32_t count, in
     return false;
 }
 
-namespace {
-
-// "HW" + three characters + "FW" + three characters + CR, the module's identification answer.
-constexpr std::size_t identificationAnswerLength = 11;
-
-bool identificationAnswerAt(std::string_view bytes, std::size_t at) {
-    return bytes.size() - at >= identificationAnswerLength && bytes.substr(at, 2) == "HW" &&
-           bytes.substr(at + 5, 2) == "FW" && bytes[at + 10] == '\r';
-}
-
-} // namespace
-
 std::string FrameExchange::dropLateIdentificationAnswers(std::string& bytes) {
     std::string dropped;
     for (std::size_t at = 0; lateIdentificationAnswers_ > 0 && at < bytes.size();) {
-        if (!identificationAnswerAt(bytes, at)) {
+        if (!identificationAnswerAt(bytes, at, true)) {
             ++at;
             continue;
         }
-        dropped += bytes.substr(at, identificationAnswerLength);
-        bytes.erase(at, identificationAnswerLength);
+        // the answer with its CR
+        dropped += bytes.substr(at, identificationAnswerLength + 1);
+        bytes.erase(at, identificationAnswerLength + 1);
         --lateIdentificationAnswers_;
     }
     return dropped;

@@ -1,6 +1,8 @@
 #include "link/Identification.h"
 
+#include "link/IdentificationAnswer.h"
 #include "link/Protocol.h"
+#include "link/ResultCode.h"
 
 #include <array>
 #include <optional>
@@ -27,30 +29,13 @@ std::string cut3(std::string_view text) {
     return std::string(text.substr(0, 3));
 }
 
-// The answer "HW" + three characters + "FW" + three characters (then CR, not needed here).
-constexpr std::size_t answerLength = 10;
+constexpr std::size_t answerLength = identificationAnswerLength;
 
-// Whether text from at on is an answer, or its head where the text ends. A version character that is
-// a byte of the request (":" or CR) is its echo: a try sent while the answer to an earlier one was on
-// the wire, which leaves no answer.
-bool fitsAnswerAt(std::string_view text, std::size_t at) {
-    const std::string_view part = text.substr(at, answerLength);
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        const bool fits = i == 0   ? part[i] == 'H'
-                          : i == 1 ? part[i] == 'W'
-                          : i == 5 ? part[i] == 'F'
-                          : i == 6 ? part[i] == 'W'
-                                   : part[i] != ':' && part[i] != CR;
-        if (!fits) return false;
-    }
-    return true;
-}
-
-// The first whole answer in a reply. A reply that a read time-out cut inside a late answer holds only
-// its head or its tail; "HW" of one answer and "FW" of another are no answer.
+// The first whole answer in a reply, its CR not needed. A reply that a read time-out cut inside a late
+// answer holds only its head or its tail; "HW" of one answer and "FW" of another are no answer.
 std::optional<std::size_t> wholeAnswerAt(std::string_view reply) {
     for (std::size_t at = 0; at + answerLength <= reply.size(); ++at)
-        if (fitsAnswerAt(reply, at)) return at;
+        if (identificationAnswerAt(reply, at, false)) return at;
     return std::nullopt;
 }
 
@@ -59,7 +44,7 @@ std::optional<std::size_t> wholeAnswerAt(std::string_view reply) {
 std::string_view answerHead(std::string_view reply) {
     const std::size_t from = reply.size() > answerLength ? reply.size() - answerLength + 1 : 0;
     for (std::size_t at = from; at < reply.size(); ++at)
-        if (fitsAnswerAt(reply, at)) return reply.substr(at);
+        if (fitsIdentificationAnswer(reply, at)) return reply.substr(at);
     return {};
 }
 
@@ -80,8 +65,7 @@ IdentifyOutcome IdentifyModule(FrameExchange& link) {
         outcome.attempts = attempt;
         std::optional<std::size_t> at;
         // The head goes on in this reply only when the two make an answer with its CR.
-        if (std::string joined = head + reply; !head.empty() && joined.size() > answerLength &&
-                                               fitsAnswerAt(joined, 0) && joined[answerLength] == CR) {
+        if (std::string joined = head + reply; !head.empty() && identificationAnswerAt(joined, 0, true)) {
             reply = std::move(joined);
             at = 0;
         } else {
@@ -109,7 +93,7 @@ IdentifyOutcome IdentifyModule(FrameExchange& link) {
     }
     // Each try before the answered one may still be answered, late.
     if (answered) link.expectLateIdentificationAnswers(outcome.attempts - 1);
-    if (outcome.result == 2) outcome.resultCode = 34;
+    if (outcome.result == 2) outcome.resultCode = ResultCode::FirmwareTooNew;
     if (!answered) {
         outcome.result = 4;
         outcome.hwVersion.clear();

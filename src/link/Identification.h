@@ -10,7 +10,7 @@ namespace kolvex {
 struct IdentifyOutcome {
     // 0: a supported module answered; 2: its firmware is newer than supported; 4: no valid answer.
     std::uint8_t result = 4;
-    std::uint8_t resultCode = 0;        // 34 with result 2, else 0
+    std::uint8_t resultCode = 0;        // ResultCode::FirmwareTooNew with result 2, else 0
     std::string hwVersion;              // at most 3 characters
     std::string fwVersion;              // at most 3 characters
     bool inCommMode = false;            // a valid identification reply arrived

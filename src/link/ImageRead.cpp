@@ -26,11 +26,11 @@ DecodedImage failure(std::uint8_t code) {
 
 DecodedImage decodeReadReply(Generation generation, std::string_view reply) {
     if (reply.starts_with(readCommand)) reply.remove_prefix(std::min<std::size_t>(reply.size(), 5));
-    if (reply.empty()) return failure(22);
+    if (reply.empty()) return failure(ResultCode::NoDataFromConverter);
 
     const long long count =
         static_cast<long long>(reply.size() / 2) - generationProtocol(generation).readTrailerPairs;
-    if (count < minimumCount || count > maximumCount) return failure(21);
+    if (count < minimumCount || count > maximumCount) return failure(ResultCode::ChecksumFailed);
 
     DecodedImage result;
     result.count = static_cast<int>(count);
@@ -46,7 +46,7 @@ DecodedImage decodeReadReply(Generation generation, std::string_view reply) {
     result.markerReference = bytes[bytes.size() - 2];
     if (sum != result.checksum ||
         (result.checksum == 0 && generationProtocol(generation).zeroChecksumRefused)) {
-        result.resultCode = checksumFailed;
+        result.resultCode = ResultCode::ChecksumFailed;
         return result;
     }
 
@@ -57,8 +57,9 @@ DecodedImage decodeReadReply(Generation generation, std::string_view reply) {
 
 DecodedImage readModuleImage(FrameExchange& link, const IdentifyOutcome& identity, Generation generation) {
     const std::string_view minimum = generationProtocol(generation).minimumReadFirmware;
-    if (!minimum.empty() && compareVersions(identity.fwVersion, std::string(minimum)) < 0) return failure(31);
-    if (!link.sendText(std::string(readCommand) + CR)) return failure(22);
+    if (!minimum.empty() && compareVersions(identity.fwVersion, std::string(minimum)) < 0)
+        return failure(ResultCode::FirmwareTooOldForFunction);
+    if (!link.sendText(std::string(readCommand) + CR)) return failure(ResultCode::NoDataFromConverter);
     return decodeReadReply(generation, link.readReply());
 }
 

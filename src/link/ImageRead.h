@@ -12,8 +12,8 @@ namespace kolvex {
 
 // The module's READ reply, decoded and checked.
 struct DecodedImage {
-    // 0: accepted; 21: checksum failure (also a reply too short or too long for its count);
-    // 22: empty reply; 31: the module's firmware cannot be read.
+    // 0: accepted; ChecksumFailed (also a reply too short or too long for its count);
+    // NoDataFromConverter: empty reply; FirmwareTooOldForFunction: the module's firmware cannot be read.
     std::uint8_t resultCode = 0;
     // Indexed by EEPROM address: addresses 1..count-2; element 0 (address 0 is never sent) is 0.
     // Empty unless accepted.

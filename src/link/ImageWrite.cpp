@@ -19,23 +19,23 @@ std::uint8_t judgeWriteReply(Generation generation, std::string_view reply, std:
 }
 
 std::uint8_t judgeWriteReply(const WriteTokens& tokens, std::string_view reply, std::uint8_t successCode) {
-    if (reply.find(tokens.versionError) != std::string_view::npos) return 30;
-    if (reply.find(tokens.crcError) != std::string_view::npos) return 21;
+    if (reply.find(tokens.versionError) != std::string_view::npos) return ResultCode::UnsupportedHardware;
+    if (reply.find(tokens.crcError) != std::string_view::npos) return ResultCode::ChecksumFailed;
     if (reply.find(tokens.written) != std::string_view::npos) return successCode;
-    return transferToConverterFailed;
+    return ResultCode::TransferToConverterFailed;
 }
 
 std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
                             std::uint8_t successCode) {
     return sendWriteFrame(link, generation, frame, generationProtocol(generation).tokens, successCode,
-                          transferToConverterFailed);
+                          ResultCode::TransferToConverterFailed);
 }
 
 std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
                             const WriteTokens& tokens, std::uint8_t successCode,
                             std::uint8_t noReadyReplyCode) {
     // A short write has been reported by the exchange already; the module got no complete frame.
-    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+    if (!link.sendText(std::string("WRITE") + CR)) return ResultCode::TransferToConverterFailed;
     if (generationProtocol(generation).writeAwaitsReady) {
         const std::string ready = link.readReply();
         if (ready.empty()) return noReadyReplyCode;
@@ -44,9 +44,9 @@ std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::str
         link.delay(writeReadyPauseMs);
     }
     // The frame continues the "WRITE" request: what the module said to "WRITE" is judged with it.
-    if (!link.sendText(frame, FrameExchange::Waiting::Keep)) return transferToConverterFailed;
+    if (!link.sendText(frame, FrameExchange::Waiting::Keep)) return ResultCode::TransferToConverterFailed;
     const std::uint8_t code = judgeWriteReply(tokens, link.readReply(), successCode);
-    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+    if (code == ResultCode::TransferToConverterFailed) link.noteUnconfirmedWrite();
     return code;
 }
 

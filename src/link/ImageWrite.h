@@ -9,8 +9,9 @@
 
 namespace kolvex {
 
-// Result code for the module's reply to a write frame, first match wins: the version-error token 30,
-// the checksum-error token 21, the written token successCode, anything else 23.
+// Result code for the module's reply to a write frame, first match wins: the version-error token
+// UnsupportedHardware, the checksum-error token ChecksumFailed, the written token successCode, anything
+// else TransferToConverterFailed.
 std::uint8_t judgeWriteReply(Generation generation, std::string_view reply, std::uint8_t successCode);
 // The same with the tokens of another write (the preset write has its own).
 std::uint8_t judgeWriteReply(const WriteTokens& tokens, std::string_view reply, std::uint8_t successCode);
@@ -21,7 +22,7 @@ std::uint8_t judgeWriteReply(const WriteTokens& tokens, std::string_view reply, 
 std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
                             std::uint8_t successCode);
 // The same with the tokens of another write; noReadyReplyCode is the result when v4.0 gives no reply
-// to "WRITE" at all (an empty reply judged: 23).
+// to "WRITE" at all (an empty reply judged: TransferToConverterFailed).
 std::uint8_t sendWriteFrame(FrameExchange& link, Generation generation, std::string_view frame,
                             const WriteTokens& tokens, std::uint8_t successCode,
                             std::uint8_t noReadyReplyCode);

@@ -55,12 +55,14 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
     const IdentifyOutcome& identity = *outcome.identity;
     noteIdentity(context, identity);
     if (identity.result != 0) {
-        outcome.resultCode = identity.resultCode != 0 ? identity.resultCode : 20;
+        outcome.resultCode =
+            identity.resultCode != 0 ? identity.resultCode : std::uint8_t{ResultCode::NotIdentified};
     } else if (requiredGeneration && identity.hwVersion != hardwareVersion(*requiredGeneration)) {
-        outcome.resultCode = 30;
+        outcome.resultCode = ResultCode::UnsupportedHardware;
     } else {
         outcome.resultCode = body(link, identity);
-        outcome.writeUnconfirmed = link.unconfirmedWrite() && outcome.resultCode == transferToConverterFailed;
+        outcome.writeUnconfirmed =
+            link.unconfirmedWrite() && outcome.resultCode == ResultCode::TransferToConverterFailed;
     }
     closePort(context, port, link.converterGone());
     return outcome;
@@ -69,8 +71,9 @@ ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_
 ModuleOperationOutcome autodetect(OperationContext& context) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Autodetekce"));
     // A converter that cannot be opened is a known failure, not an unknown one.
-    return runModuleOperation(context, converterOpenFailed, std::nullopt,
-                              [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return 10; });
+    return runModuleOperation(
+        context, ResultCode::ConverterOpenFailed, std::nullopt,
+        [](FrameExchange&, const IdentifyOutcome&) -> std::uint8_t { return ResultCode::ModuleDetected; });
 }
 
 void sendEnd(OperationContext& context) {

@@ -48,7 +48,8 @@ struct ModuleOperationOutcome {
     // False when the operation ends without a result message (a firmware upload whose time-outs could
     // not be set, which the library's box reported, or one broken off because the window closes).
     bool showResult = true;
-    // Why the converter could not be opened, where the driver knows it (shown with code 24).
+    // Why the converter could not be opened, where the driver knows it (shown with
+    // ResultCode::ConverterOpenFailed).
     std::string openFailure;
 };
 
@@ -61,7 +62,7 @@ bool openConverter(OperationContext& context, std::unique_ptr<Port>& port, std::
 
 // The frame of every module operation: open the converter (openFailureCode when that fails),
 // identify the module (20 unless the identification set its own code), check the hardware
-// generation when one is required (30), run the body, and close the converter on every path.
+// generation when one is required (UnsupportedHardware), run the body, and close the converter on every path.
 ModuleOperationOutcome runModuleOperation(OperationContext& context, std::uint8_t openFailureCode,
                                           std::optional<Generation> requiredGeneration,
                                           const OperationBody& body);

@@ -1,5 +1,7 @@
 #include "link/TUsbClass.h"
 
+#include "link/LinkLog.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>

@@ -76,7 +76,7 @@ std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, G
     if (!decoded.accepted()) return decoded.resultCode;
     // A checksum-valid reply that ends before the presets holds none.
     std::optional<PresetGrid> read = presetsFromImage(generation, decoded.image);
-    if (!read) return checksumFailed;
+    if (!read) return ResultCode::ChecksumFailed;
     grid = std::move(*read);
     return presetsReadCode;
 }
@@ -84,14 +84,14 @@ std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, G
 std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid) {
     // A v4.0 module silent after "WRITE" is a transfer error from the converter.
     return sendWriteFrame(link, grid.generation(), presetFrame(grid), grid.layout().tokens,
-                          presetsWrittenCode, noDataFromConverter);
+                          presetsWrittenCode, ResultCode::NoDataFromConverter);
 }
 
 PresetReadResult runPresetRead(OperationContext& context, Generation generation) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení předvoleb"), generation);
     PresetReadResult result;
     PresetGrid grid(generation);
-    result.operation = runModuleOperation(context, converterOpenFailed, generation,
+    result.operation = runModuleOperation(context, ResultCode::ConverterOpenFailed, generation,
                                           [&](FrameExchange& link, const IdentifyOutcome& identity) {
                                               return readPresets(link, identity, generation, grid);
                                           });
@@ -102,7 +102,7 @@ PresetReadResult runPresetRead(OperationContext& context, Generation generation)
 ModuleOperationOutcome runPresetWrite(OperationContext& context, const PresetGrid& grid) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis předvoleb"), grid.generation());
     return runModuleOperation(
-        context, converterOpenFailed, grid.generation(),
+        context, ResultCode::ConverterOpenFailed, grid.generation(),
         [&](FrameExchange& link, const IdentifyOutcome&) { return writePresets(link, grid); });
 }
 

@@ -5,6 +5,7 @@
 #include "link/Identification.h"
 #include "link/ModuleOperation.h"
 #include "link/Prompter.h"
+#include "link/ResultCode.h"
 #include "presets/PresetGrid.h"
 
 #include <cstdint>
@@ -16,8 +17,8 @@
 
 namespace kolvex {
 
-inline constexpr std::uint8_t presetsReadCode = 3;
-inline constexpr std::uint8_t presetsWrittenCode = 4;
+inline constexpr std::uint8_t presetsReadCode = ResultCode::PresetsRead;
+inline constexpr std::uint8_t presetsWrittenCode = ResultCode::PresetsWritten;
 
 // Shown through messageText().
 inline constexpr std::string_view emptyGridText =
@@ -41,11 +42,13 @@ bool checkPresetWrite(const PresetGrid& grid, Prompter& boxes);
 std::optional<PresetGrid> presetsFromImage(Generation generation, std::span<const std::uint8_t> image);
 
 // Operation bodies for runModuleOperation.
-// 3 with grid set from the module; 31, 22 or 21 otherwise.
+// PresetsRead with grid set from the module; FirmwareTooOldForFunction, NoDataFromConverter or
+// ChecksumFailed otherwise.
 std::uint8_t readPresets(FrameExchange& link, const IdentifyOutcome& identity, Generation generation,
                          PresetGrid& grid);
-// "WRITE" CR; v4.0 reads the reply (empty: 22; without "OK": that reply is judged), v3.0 and v5.0
-// wait 100 ms; the frame; the reply judged by the preset tokens: 4 when written.
+// "WRITE" CR; v4.0 reads the reply (empty: NoDataFromConverter; without "OK": that reply is judged),
+// v3.0 and v5.0 wait 100 ms; the frame; the reply judged by the preset tokens: PresetsWritten when
+// written.
 std::uint8_t writePresets(FrameExchange& link, const PresetGrid& grid);
 
 struct PresetReadResult {

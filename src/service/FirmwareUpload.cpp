@@ -18,10 +18,6 @@ constexpr std::uint8_t ACK = 0x06;
 constexpr std::uint8_t NAK = 0x15;
 constexpr std::uint8_t CAN = 0x18;
 
-constexpr std::uint8_t firmwareWritten = 7;
-constexpr std::uint8_t notIdentified = 20;
-constexpr std::uint8_t unsupportedHardware = 30;
-
 constexpr std::size_t blockFrameLength = 132;
 // What sendBytes puts on the line for a long frame: the block and the two bytes after it.
 constexpr std::size_t blockLineLength = 134;
@@ -39,12 +35,12 @@ Answer judgeBlockAnswer(std::string reply) {
 
 std::uint8_t endOfTransmission(FrameExchange& link) {
     const std::array<std::uint8_t, 1> eot{EOT};
-    if (!link.sendBytes(eot, 1)) return transferToConverterFailed;
+    if (!link.sendBytes(eot, 1)) return ResultCode::TransferToConverterFailed;
     std::string reply = link.readReply();
     if (!reply.empty() && static_cast<std::uint8_t>(reply[0]) == EOT) reply.erase(0, 1);
-    if (reply.size() == 1 && static_cast<std::uint8_t>(reply[0]) == ACK) return firmwareWritten;
+    if (reply.size() == 1 && static_cast<std::uint8_t>(reply[0]) == ACK) return ResultCode::FirmwareWritten;
     // The image went over but the module did not confirm it: never reported as success.
-    return reply.empty() ? noDataFromConverter : transferToConverterFailed;
+    return reply.empty() ? ResultCode::NoDataFromConverter : ResultCode::TransferToConverterFailed;
 }
 
 void breakOff(FrameExchange& link) {
@@ -85,14 +81,15 @@ std::uint8_t transfer(FrameExchange& link, const FirmwareImage& image, UploadCon
             ++unrecognised;
             break;
         }
-        if (failed > failedAnswerLimit || unrecognised >= unrecognisedAnswerLimit) code = tooManyErrors;
+        if (failed > failedAnswerLimit || unrecognised >= unrecognisedAnswerLimit)
+            code = ResultCode::TooManyErrors;
 
         outcome.transferred = std::min(FirmwareImage::blockSize * k, total);
         if (control.progress) control.progress(outcome.transferred);
 
         if (code == 0 && outcome.transferred >= total) code = endOfTransmission(link);
         // A block that did not go out whole ends the transfer; the short-write box told why.
-        if (!sent && code == 0) code = transferToConverterFailed;
+        if (!sent && code == 0) code = ResultCode::TransferToConverterFailed;
         if (code != 0) return code;
     }
 }
@@ -121,7 +118,7 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
     ModuleOperationOutcome& operation = outcome.operation;
     std::unique_ptr<Port> port;
     if (!openConverter(context, port, operation.openFailure)) {
-        operation.resultCode = converterOpenFailed;
+        operation.resultCode = ResultCode::ConverterOpenFailed;
         return outcome;
     }
     operation.opened = true;
@@ -143,18 +140,18 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
         noteIdentity(context, identity);
         // Newer firmware than the configurator knows may still be updated.
         if (identity.result == 4) {
-            operation.resultCode = notIdentified;
+            operation.resultCode = ResultCode::NotIdentified;
         } else if (identity.hwVersion != hardwareVersion(Generation::V40)) {
-            operation.resultCode = unsupportedHardware;
+            operation.resultCode = ResultCode::UnsupportedHardware;
         } else if (!link.sendText(std::string("FWWRT") + CR)) {
-            operation.resultCode = transferToConverterFailed;
+            operation.resultCode = ResultCode::TransferToConverterFailed;
         } else {
             std::string reply = link.readReply();
             if (reply.starts_with("FWWRT")) reply.erase(0, std::min<std::size_t>(reply.size(), 6));
             if (reply.empty())
-                operation.resultCode = noDataFromConverter;
+                operation.resultCode = ResultCode::NoDataFromConverter;
             else if (reply.size() != 1 || static_cast<std::uint8_t>(reply[0]) != NAK)
-                operation.resultCode = transferToConverterFailed;
+                operation.resultCode = ResultCode::TransferToConverterFailed;
             else
                 operation.resultCode = transfer(link, image, control, outcome);
         }

@@ -35,11 +35,13 @@ inline constexpr int failedAnswerLimit = 3;
 // comes back and 700 ms when not a byte does, so the transfer ends within about 3.4 s or 7 s.
 inline constexpr int unrecognisedAnswerLimit = 10;
 
-// "Write FW": open, 125 ms read time-out, identification (only no valid answer fails: 20), v4.0 only
-// (30), "FWWRT" answered by NAK (22 none, 23 other), then XMODEM blocks of 128 bytes with an 8-bit sum,
-// each sent as 134 bytes; EOT at the end (7 when acknowledged). Too many failed answers give 25; a
-// block that cannot be sent gives 23, an EOT without answer 22 and with another answer 23. The
-// converter gets its 350 ms read time-out back before it is closed.
+// "Write FW": open, 125 ms read time-out, identification (only no valid answer fails: NotIdentified),
+// v4.0 only (UnsupportedHardware), "FWWRT" answered by NAK (NoDataFromConverter none,
+// TransferToConverterFailed other), then XMODEM blocks of 128 bytes with an 8-bit sum, each sent as
+// 134 bytes; EOT at the end (FirmwareWritten when acknowledged). Too many failed answers give
+// TooManyErrors; a block that cannot be sent gives TransferToConverterFailed, an EOT without answer
+// NoDataFromConverter and with another answer TransferToConverterFailed. The converter gets its 350 ms
+// read time-out back before it is closed.
 FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const FirmwareImage& image,
                                         UploadControl& control);
 

@@ -10,34 +10,26 @@
 
 namespace kolvex {
 
-namespace {
-
-constexpr std::uint8_t eepromRead = 5;
-constexpr std::uint8_t eepromWritten = 6;
-constexpr std::uint8_t tableRepaired = 9;
-constexpr std::uint8_t unsupportedHardware = 30;
-
-} // namespace
-
 ServiceReadResult runServiceRead(OperationContext& context, std::optional<Generation> generation,
                                  EepromTable table) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Vyčtení EEPROM"), generation);
     ServiceReadResult result;
     result.operation = runModuleOperation(
-        context, converterOpenFailed, generation, [&](FrameExchange& link, const IdentifyOutcome& identity) {
+        context, ResultCode::ConverterOpenFailed, generation,
+        [&](FrameExchange& link, const IdentifyOutcome& identity) -> std::uint8_t {
             const auto read = generation ? generation : generationFromHardware(identity.hwVersion);
-            if (!read) return unsupportedHardware;
+            if (!read) return ResultCode::UnsupportedHardware;
             result.generation = read;
             const DecodedImage decoded = readModuleImage(link, identity, *read);
             if (!decoded.accepted()) return decoded.resultCode;
             table.fillFromImage(decoded.image);
             result.markerReference = decoded.markerReference;
-            std::uint8_t code = eepromRead;
+            std::uint8_t code = ResultCode::EepromRead;
             // Only the table is mended; the module gets it when the user writes the table back.
             if (!table.markerIntact(decoded.markerReference) &&
                 link.prompter().askYesNo(BoxKind::Error, messageText(markerDamagedQuestion))) {
                 table.repairMarker(decoded.markerReference);
-                code = tableRepaired;
+                code = ResultCode::TableRepaired;
             }
             result.table = table;
             return code;
@@ -46,14 +38,15 @@ ServiceReadResult runServiceRead(OperationContext& context, std::optional<Genera
 }
 
 std::uint8_t serviceWriteExchange(FrameExchange& link, std::string_view frame) {
-    if (!link.sendText(std::string("WRITE") + CR)) return transferToConverterFailed;
+    if (!link.sendText(std::string("WRITE") + CR)) return ResultCode::TransferToConverterFailed;
     std::string reply = link.readReply();
-    if (reply.empty()) return noDataFromConverter;
+    if (reply.empty()) return ResultCode::NoDataFromConverter;
     if (reply.find("OK") == std::string::npos)
-        return judgeWriteReply(serviceWriteTokens, reply, eepromWritten);
-    if (!link.sendText(frame)) return transferToConverterFailed;
-    const std::uint8_t code = judgeWriteReply(serviceWriteTokens, link.readReply(), eepromWritten);
-    if (code == transferToConverterFailed) link.noteUnconfirmedWrite();
+        return judgeWriteReply(serviceWriteTokens, reply, ResultCode::EepromWritten);
+    if (!link.sendText(frame)) return ResultCode::TransferToConverterFailed;
+    const std::uint8_t code =
+        judgeWriteReply(serviceWriteTokens, link.readReply(), ResultCode::EepromWritten);
+    if (code == ResultCode::TransferToConverterFailed) link.noteUnconfirmedWrite();
     return code;
 }
 
@@ -61,7 +54,7 @@ ModuleOperationOutcome runServiceWrite(OperationContext& context, Generation gen
                                        std::string_view frame) {
     nameOperation(context, QT_TRANSLATE_NOOP("Messages", "Zápis EEPROM"), generation);
     return runModuleOperation(
-        context, converterOpenFailed, generation,
+        context, ResultCode::ConverterOpenFailed, generation,
         [&](FrameExchange& link, const IdentifyOutcome&) { return serviceWriteExchange(link, frame); });
 }
 

@@ -18,7 +18,7 @@ inline constexpr std::string_view markerDamagedQuestion =
 struct ServiceReadResult {
     ModuleOperationOutcome operation;
     std::optional<Generation> generation; // the table's: the page's, or the identified module's
-    std::optional<EepromTable> table;     // set when the read was accepted (codes 5 and 9)
+    std::optional<EepromTable> table;     // set when the read was accepted (EepromRead, TableRepaired)
     std::uint8_t markerReference = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "language/Language.h"
+#include "settings/SettingsLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -319,6 +320,8 @@ QString installedProgramFolder() {
 
 QString settingsFolderFor(const QString& programFolder, const QString& installedFolder) {
     if (programFolderUsable(programFolder, installedFolder)) return programFolder;
+    qCDebug(settingsLog, "the program's folder %s is installed or not writable: settings in the user's",
+            qPrintable(programFolder));
     // Not the per-program location: the window and the command line must find the same files.
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("rc-kolvex-konfigurator"));
@@ -347,18 +350,26 @@ FileResult readIniFile(const QString& path, IniText& ini) {
     ini = IniText();
     if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) return {};
     QByteArray content;
-    if (FileResult read = readBoundedFile(path, maxSettingsFileBytes, content); !read) return read;
+    if (FileResult read = readBoundedFile(path, maxSettingsFileBytes, content); !read) {
+        qCDebug(settingsLog, "not read: %s", read.error.c_str());
+        return read;
+    }
     ini = IniText(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
     return {};
 }
 
 FileResult writeIniFile(const QString& path, const IniText& ini) {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " +
-                                     messageText(QT_TRANSLATE_NOOP("Messages", "složku nelze vytvořit"))};
-    const std::string text = ini.text();
-    return replaceFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    FileResult written;
+    if (!QDir().mkpath(folder)) {
+        written = FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " +
+                                        messageText(QT_TRANSLATE_NOOP("Messages", "složku nelze vytvořit"))};
+    } else {
+        const std::string text = ini.text();
+        written = replaceFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    if (!written) qCDebug(settingsLog, "not written: %s", written.error.c_str());
+    return written;
 }
 
 } // namespace kolvex

@@ -253,9 +253,9 @@ Result run(Op op, const std::string& hw, const std::string& fault) {
     return result;
 }
 
-// The codes that say a write was confirmed by the module.
-bool confirmedWrite(int code) {
-    return code == 2 || code == 4 || code == 6;
+// Whether the code says the module confirmed a write to its EEPROM (the upload leaves it alone).
+bool confirmedWrite(Op op, int code) {
+    return op != Op::Firmware && reachedModule(code);
 }
 
 } // namespace
@@ -332,7 +332,8 @@ TEST(FaultMatrix, EveryOperationAgainstEveryFault) {
             EXPECT_FALSE(r.converterOpen) << where;
             // The module's state changes only by a confirmed write, or by one the message says may
             // have landed; a file is saved only from a read that succeeded.
-            EXPECT_EQ(r.stateChanged, confirmedWrite(expected.code) || expected.mayHaveLanded) << where;
+            EXPECT_EQ(r.stateChanged, confirmedWrite(row.op, expected.code) || expected.mayHaveLanded)
+                << where;
             EXPECT_EQ(r.outputWritten, row.op == Op::CliPresetRead && expected.code == 3) << where;
             // No fault makes an operation hang: the longest waits of the protocol add up to seconds.
             EXPECT_LT(r.elapsedMs, 10000) << where;
@@ -407,7 +408,7 @@ TEST(FaultMatrix, UnpluggedAtEveryMomentOfEveryOperation) {
             // The module's memory changes only by a write it confirmed or one the message says may
             // have landed.
             if (world.module().eeprom() != eepromBefore) {
-                EXPECT_TRUE(confirmedWrite(code) || outcome.writeUnconfirmed) << where;
+                EXPECT_TRUE(confirmedWrite(row.op, code) || outcome.writeUnconfirmed) << where;
             }
         }
     }

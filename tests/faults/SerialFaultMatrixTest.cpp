@@ -197,10 +197,6 @@ Result run(Side& side, Op op, const InputFiles& inputs) {
     return result;
 }
 
-bool confirmedWrite(int code) {
-    return code == 2 || code == 4 || code == 6 || code == 7;
-}
-
 struct Column {
     std::string fault;
     int code;
@@ -242,7 +238,7 @@ bool agrees(const Outcome& o, std::optional<Generation> generation) {
     const Result& seen = o.serialRun;
     return seen.code == o.column.code && seen.unconfirmed == o.column.mayHaveLanded &&
            seen.message == expectedMessage(o.column, generation) &&
-           (o.column.mayHaveLanded || seen.stateChanged == confirmedWrite(o.column.code));
+           (o.column.mayHaveLanded || seen.stateChanged == reachedModule(o.column.code));
 }
 
 // The runs wait on the real clock most of the time, so a few go at once.
@@ -305,7 +301,7 @@ void runRows(const std::string& hw, const std::vector<Row>& rows) {
         // The module holds something new only after it confirmed a write. When the message says it
         // may, the frame may also have been lost with the line, before the module took it.
         if (!column.mayHaveLanded) {
-            EXPECT_EQ(seen.stateChanged, confirmedWrite(column.code)) << where;
+            EXPECT_EQ(seen.stateChanged, reachedModule(column.code)) << where;
             EXPECT_EQ(expected.stateChanged, seen.stateChanged) << where;
         }
         // No wait beyond the protocol's own: the real run takes what the virtual one takes, plus the

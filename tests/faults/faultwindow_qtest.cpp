@@ -189,7 +189,7 @@ void FaultWindowTest::aFailedWriteRestoresTheButtonsAndLeavesTheSettings() {
     QVERIFY(!rig.converter->isOpen());
     // The settings file is saved only from a confirmed write.
     const QStringList after = QDir(rig.ownSettings.path()).entryList(QDir::Files);
-    if (code == 2)
+    if (reachedModule(code))
         QVERIFY(after != before);
     else
         QCOMPARE(after, before);

@@ -114,7 +114,7 @@ TEST(ConverterGone, AnOpenFailureIsCode24WithTheDriversReason) {
     rig.converter->unplug();
     OperationContext context = rig.context();
     const ModuleOperationOutcome outcome = autodetect(context);
-    EXPECT_EQ(outcome.resultCode, converterOpenFailed);
+    EXPECT_EQ(outcome.resultCode, ResultCode::ConverterOpenFailed);
     EXPECT_FALSE(outcome.identity);
     EXPECT_EQ(outcome.openFailure, "");
     EXPECT_TRUE(rig.prompter.boxes.empty());
@@ -124,7 +124,7 @@ TEST(ConverterGone, AnOpenFailureIsCode24WithTheDriversReason) {
     const auto serial = SerialDriver::forPort(tty);
     OperationContext named{*serial, rig.clock, rig.prompter, SerialDriver::portDescription, {}};
     const ModuleOperationOutcome gone = autodetect(named);
-    EXPECT_EQ(gone.resultCode, converterOpenFailed);
+    EXPECT_EQ(gone.resultCode, ResultCode::ConverterOpenFailed);
     EXPECT_EQ(gone.openFailure, "Zařízení " + tty + " neexistuje.");
     EXPECT_TRUE(rig.prompter.boxes.empty());
 }

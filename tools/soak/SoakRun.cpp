@@ -4,6 +4,7 @@
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "emulator/FaultNames.h"
+#include "link/ResultCode.h"
 #include "link/WireRecorder.h"
 #include "probes/EventTrail.h"
 #include "probes/ProcessFigures.h"
@@ -42,16 +43,16 @@ struct SoakOperation {
     const char* name;
     const char* button;
     Kind kind;
-    int success;
+    ResultCode success;
 };
 
 constexpr std::array<SoakOperation, 6> soakOperations{{
-    {"identification", "btnAutodetekce40", Kind::Identify, 10},
-    {"configuration read", "btnREADCFG40", Kind::Read, 1},
-    {"configuration write", "btnWRTCFG40", Kind::Write, 2},
-    {"presets write", "btnWRTDATA40", Kind::Write, 4},
-    {"service read", "btnServiceRead40", Kind::Read, 5},
-    {"firmware upload", "btnWriteFw", Kind::Firmware, 7},
+    {"identification", "btnAutodetekce40", Kind::Identify, ResultCode::ModuleDetected},
+    {"configuration read", "btnREADCFG40", Kind::Read, ResultCode::ConfigurationRead},
+    {"configuration write", "btnWRTCFG40", Kind::Write, ResultCode::ConfigurationWritten},
+    {"presets write", "btnWRTDATA40", Kind::Write, ResultCode::PresetsWritten},
+    {"service read", "btnServiceRead40", Kind::Read, ResultCode::EepromRead},
+    {"firmware upload", "btnWriteFw", Kind::Firmware, ResultCode::FirmwareWritten},
 }};
 
 // The fault names users give; unplug gets its moment at random.
@@ -60,15 +61,24 @@ constexpr std::array<std::string_view, 7> soakFaults{"silent",  "late",     "gar
 
 // The result codes an operation may end in with the fault (the fault matrix holds the exact ones).
 std::set<int> codesFor(const SoakOperation& op, std::string_view fault) {
+    using R = ResultCode;
     const int ok = op.success;
     if (fault.empty()) return {ok};
-    if (fault == "silent" || fault == "garbage") return {20};
+    if (fault == "silent" || fault == "garbage") return {R::NotIdentified};
     // Each answer comes one request late: the identification still passes, nothing after it does.
-    if (fault == "late") return op.kind == Kind::Identify ? std::set<int>{10} : std::set<int>{22, 23};
-    if (fault == "badsum") return op.kind == Kind::Read ? std::set<int>{21} : std::set<int>{ok};
-    if (fault.starts_with("unplug")) return {ok, 20, 22, 23, 24};
-    if (fault == "nakstorm") return op.kind == Kind::Firmware ? std::set<int>{25} : std::set<int>{ok};
-    if (fault == "noeot") return op.kind == Kind::Firmware ? std::set<int>{22} : std::set<int>{ok};
+    if (fault == "late")
+        return op.kind == Kind::Identify
+                   ? std::set<int>{R::ModuleDetected}
+                   : std::set<int>{R::NoDataFromConverter, R::TransferToConverterFailed};
+    if (fault == "badsum")
+        return op.kind == Kind::Read ? std::set<int>{R::ChecksumFailed} : std::set<int>{ok};
+    if (fault.starts_with("unplug"))
+        return {ok, R::NotIdentified, R::NoDataFromConverter, R::TransferToConverterFailed,
+                R::ConverterOpenFailed};
+    if (fault == "nakstorm")
+        return op.kind == Kind::Firmware ? std::set<int>{R::TooManyErrors} : std::set<int>{ok};
+    if (fault == "noeot")
+        return op.kind == Kind::Firmware ? std::set<int>{R::NoDataFromConverter} : std::set<int>{ok};
     return {};
 }
 

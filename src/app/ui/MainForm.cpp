@@ -556,7 +556,8 @@ bool TMainForm::converterShown() const {
 void TMainForm::btnAutodetekce30Click() {
     startModuleOperation([](OperationContext& context) { return autodetect(context); },
                          [this](const ModuleOperationOutcome& outcome) {
-                             if (outcome.resultCode != 10 || !outcome.identity) return;
+                             if (outcome.resultCode != ResultCode::ModuleDetected || !outcome.identity)
+                                 return;
                              if (const auto generation = generationFromHardware(outcome.identity->hwVersion))
                                  showGenerationPage(*generation);
                          });

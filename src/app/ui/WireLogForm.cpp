@@ -3,6 +3,7 @@
 #include "diagnostics/SupportReport.h"
 #include "diagnostics/WireLogFormat.h"
 #include "language/Language.h"
+#include "link/ResultCode.h"
 #include "settings/FileAccess.h"
 
 #include <QClipboard>
@@ -208,8 +209,9 @@ void TWireLogForm::refreshList() {
         // The header's duration grows with every line: the tip is set once the operation is over.
         if (!entry.running || item->toolTip(NameColumn).isEmpty())
             item->setToolTip(NameColumn, q(formatEntryHeader(entry)));
-        item->setForeground(
-            ResultColumn, entry.resultCode && *entry.resultCode >= 20 ? QBrush(QColor(200, 0, 0)) : QBrush());
+        item->setForeground(ResultColumn, entry.resultCode && isNumberedError(*entry.resultCode)
+                                              ? QBrush(QColor(200, 0, 0))
+                                              : QBrush());
         newest = item;
     }
     if (follow && newest && list_->currentItem() != newest) {

@@ -3,6 +3,7 @@
 #include "image/ConfigurationOperations.h"
 #include "image/ConfigurationSettings.h"
 #include "image/ui/NeutralBandBar.h"
+#include "link/ResultCode.h"
 #include "pagekit/ui/OperationHost.h"
 #include "pagekit/ui/PageWidgets.h"
 #include "pagekit/ui/TextUpDown.h"
@@ -33,7 +34,6 @@ namespace {
 using Page = ConfigurationPage;
 using Handler = ConfigurationPage::Handler;
 
-constexpr std::uint8_t configurationWrittenCode = 2;
 constexpr std::string_view calibrationKey = "CalStick";
 constexpr int neutralMinimum = 1440;
 constexpr int neutralMaximum = 1568;
@@ -492,7 +492,7 @@ void ConfigurationPage::writeConfiguration() {
     host_.startModuleOperation(
         [values, folder = settingsFolder_, saved](OperationContext& context) {
             ModuleOperationOutcome outcome = runConfigurationWrite(context, values);
-            if (outcome.resultCode != configurationWrittenCode) return outcome;
+            if (outcome.resultCode != ResultCode::ConfigurationWritten) return outcome;
             // What was sent, not what the controls show now: they stay editable while the write
             // runs. Only the identification's own change is the module's: an old v3.0 module keeps
             // its default stick limits, which the window shows by putting cbCalKnipl30 back to its
@@ -505,7 +505,7 @@ void ConfigurationPage::writeConfiguration() {
         },
         [page, saved](const ModuleOperationOutcome& outcome) {
             // The module has the configuration whatever happened to the file.
-            if (page && outcome.resultCode == configurationWrittenCode && !*saved)
+            if (page && outcome.resultCode == ResultCode::ConfigurationWritten && !*saved)
                 page->host_.boxes().showMessage(BoxKind::Error, saved->error);
         });
 }

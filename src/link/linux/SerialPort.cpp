@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "link/Interruption.h"
+#include "link/LinkLog.h"
 
 #include <QString>
 
@@ -355,6 +356,7 @@ FtStatus openSerialPort(const SerialDevice& device, std::shared_ptr<SerialLineMe
                         std::unique_ptr<Port>& port, std::string& reason) {
     auto fail = [&](int errorNumber, int fd) {
         if (fd >= 0) ::close(fd);
+        qCDebug(linkLog, "%s not opened: %s", device.devicePath.c_str(), std::strerror(errorNumber));
         OpenFailure failure = openFailure(errorNumber, device.devicePath);
         reason = std::move(failure.text);
         return failure.status;
