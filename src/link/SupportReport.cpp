@@ -5,6 +5,9 @@
 #include "link/D2xxDriver.h"
 #include "link/RecordingDriver.h"
 #include "link/SerialDriver.h"
+#ifdef _WIN32
+#include "link/windows/ComPortDriver.h"
+#endif
 #include "link/WireLogFormat.h"
 
 #include <QString>
@@ -61,6 +64,16 @@ std::string describeDriver(const ConverterDriver& wrapped, const std::string& co
         }
         return text;
     }
+#elif defined(_WIN32)
+    if (const auto* serial = dynamic_cast<const ComPortDriver*>(&driver)) {
+        std::string text = messageText(QT_TRANSLATE_NOOP("Messages", "sériový ovladač Windows"));
+        for (const ComDevice& device : serial->listDevices()) {
+            if (device.description != converterDescription) continue;
+            text += ", " + device.portName;
+            break;
+        }
+        return text;
+    }
 #endif
     return driver.name();
 }
@@ -68,7 +81,11 @@ std::string describeDriver(const ConverterDriver& wrapped, const std::string& co
 std::string supportReportFileName(std::int64_t wallMs) {
     const std::time_t seconds = static_cast<std::time_t>(wallMs / 1000);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
     localtime_r(&seconds, &local);
+#endif
     char name[64];
     std::strftime(name, sizeof name, "kolvex-report-%Y%m%d-%H%M%S.txt", &local);
     return name;
