@@ -21,6 +21,10 @@
 #include <atomic>
 #include <csignal>
 
+#ifdef _WIN32
+#include "cli/windows/ConsoleInterrupt.h"
+#endif
+
 namespace kolvex {
 
 namespace {
@@ -206,6 +210,7 @@ int runFirmwareInfo(const CliOptions& options, CliReport& report) {
     return 0;
 }
 
+#ifndef _WIN32
 // Ctrl-C during an upload breaks it off between blocks, as closing the window does; a second one
 // ends the program at once.
 std::atomic<UploadControl*> interruptedUpload{nullptr};
@@ -239,6 +244,9 @@ public:
 private:
     struct sigaction previous_ {};
 };
+#else
+using InterruptGuard = ConsoleInterruptGuard;
+#endif
 
 int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock, std::istream* terminal) {
     FirmwareLoad load;
