@@ -81,11 +81,7 @@ std::string describeDriver(const ConverterDriver& wrapped, const std::string& co
 std::string supportReportFileName(std::int64_t wallMs) {
     const std::time_t seconds = static_cast<std::time_t>(wallMs / 1000);
     std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
     localtime_r(&seconds, &local);
-#endif
     char name[64];
     std::strftime(name, sizeof name, "kolvex-report-%Y%m%d-%H%M%S.txt", &local);
     return name;
