@@ -139,9 +139,10 @@ std::string bounded(std::string text, std::size_t limit) {
 
 class ComPort final : public Port {
 public:
-    ComPort(HANDLE handle, std::string portName, ComLineSettings settings,
+    ComPort(HANDLE handle, HANDLE claim, std::string portName, ComLineSettings settings,
             std::shared_ptr<ComPortDriver::Memory> memory)
         : handle_(handle)
+        , claim_(claim)
         , portName_(std::move(portName))
         , settings_(settings)
         , memory_(std::move(memory)) {}
@@ -236,6 +237,8 @@ public:
         if (closed()) return FtInvalidHandle;
         const BOOL ok = CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
+        if (claim_) CloseHandle(claim_);
+        claim_ = nullptr;
         return ok ? FtOk : FtIoError;
     }
 
@@ -261,6 +264,7 @@ private:
     }
 
     HANDLE handle_;
+    HANDLE claim_; // the port's name taken among our programs while it is open
     std::string portName_;
     ComLineSettings settings_;
     std::shared_ptr<ComPortDriver::Memory> memory_;
@@ -329,6 +333,19 @@ std::string serialOf(SP_DEVINFO_DATA& info) {
     const std::string text = toUtf8(id.data());
     const std::size_t slash = text.rfind('\\');
     return slash == std::string::npos ? std::string() : text.substr(slash + 1);
+}
+
+// A COM port's driver refuses a second open by itself; Wine's serial layer does not, so our programs
+// also take a named mutex per port, which a second one finds taken. Null when it is taken.
+HANDLE claimPort(const std::string& portName) {
+    std::wstring name = L"Local\\kolvex-" + toWide(portName);
+    CharUpperW(name.data());
+    HANDLE claim = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(claim);
+        return nullptr;
+    }
+    return claim;
 }
 
 struct OpenFailure {
@@ -495,6 +512,12 @@ FtStatus ComPortDriver::openByDescription(const std::string& description, std::u
     DCB probe{};
     probe.DCBlength = sizeof probe;
     if (!GetCommState(handle, &probe)) return fail(ERROR_INVALID_FUNCTION, handle);
+    HANDLE claim = claimPort(device->portName);
+    if (!claim) return fail(ERROR_SHARING_VIOLATION, handle);
+    auto failClaimed = [&](DWORD error) {
+        CloseHandle(claim);
+        return fail(error, handle);
+    };
 
     ComLineSettings settings;
     {
@@ -504,10 +527,10 @@ FtStatus ComPortDriver::openByDescription(const std::string& description, std::u
     }
     if (applySettings(handle, settings) != FtOk ||
         applyTimeouts(handle, settings.readTimeoutMs, settings.writeTimeoutMs) != FtOk)
-        return fail(GetLastError(), handle);
+        return failClaimed(GetLastError());
     // Bytes that came before this open belong to no request of it.
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
-    port = std::make_unique<ComPort>(handle, device->portName, settings, memory_);
+    port = std::make_unique<ComPort>(handle, claim, device->portName, settings, memory_);
     return FtOk;
 }
 
