@@ -336,16 +336,23 @@ std::string serialOf(SP_DEVINFO_DATA& info) {
 }
 
 // A COM port's driver refuses a second open by itself; Wine's serial layer does not, so our programs
-// also take a named mutex per port, which a second one finds taken. Null when it is taken.
-HANDLE claimPort(const std::string& portName) {
-    std::wstring name = L"Local\\kolvex-" + toWide(portName);
-    CharUpperW(name.data());
-    HANDLE claim = CreateMutexW(nullptr, FALSE, name.c_str());
-    if (claim && GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(claim);
-        return nullptr;
+// also take a named mutex per port, which a second one finds taken.
+struct PortClaim {
+    HANDLE handle = nullptr; // null where no mutex could be made: the open stands on its own
+    bool taken = false;      // another of our programs has the port open
+};
+
+PortClaim claimPort(const std::string& portName) {
+    std::wstring port = toWide(portName);
+    CharUpperW(port.data());
+    const std::wstring name = L"Local\\kolvex-" + port;
+    SetLastError(ERROR_SUCCESS); // a new mutex need not clear an earlier call's error
+    HANDLE handle = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (handle && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(handle);
+        return {nullptr, true};
     }
-    return claim;
+    return {handle, false};
 }
 
 struct OpenFailure {
@@ -512,10 +519,10 @@ FtStatus ComPortDriver::openByDescription(const std::string& description, std::u
     DCB probe{};
     probe.DCBlength = sizeof probe;
     if (!GetCommState(handle, &probe)) return fail(ERROR_INVALID_FUNCTION, handle);
-    HANDLE claim = claimPort(device->portName);
-    if (!claim) return fail(ERROR_SHARING_VIOLATION, handle);
+    const PortClaim claim = claimPort(device->portName);
+    if (claim.taken) return fail(ERROR_SHARING_VIOLATION, handle);
     auto failClaimed = [&](DWORD error) {
-        CloseHandle(claim);
+        if (claim.handle) CloseHandle(claim.handle);
         return fail(error, handle);
     };
 
@@ -530,7 +537,7 @@ FtStatus ComPortDriver::openByDescription(const std::string& description, std::u
         return failClaimed(GetLastError());
     // Bytes that came before this open belong to no request of it.
     PurgeComm(handle, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
-    port = std::make_unique<ComPort>(handle, claim, device->portName, settings, memory_);
+    port = std::make_unique<ComPort>(handle, claim.handle, device->portName, settings, memory_);
     return FtOk;
 }
 
