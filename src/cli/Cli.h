@@ -1,7 +1,7 @@
 #pragma once
 
+#include "diagnostics/WireLogFormat.h"
 #include "link/Clock.h"
-#include "link/WireLogFormat.h"
 
 #include <cstdint>
 #include <istream>

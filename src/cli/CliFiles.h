@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/Generation.h"
+#include "language/Generation.h"
 
 #include <functional>
 #include <optional>

@@ -3,12 +3,12 @@
 #include "cli/Cli.h"
 #include "cli/CliText.h"
 #include "cli/WriteVerify.h"
+#include "diagnostics/WireLogFormat.h"
 #include "language/Language.h"
 #include "link/D2xxDriver.h"
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
-#include "link/WireLogFormat.h"
 
 #include <cstdio>
 #include <optional>
@@ -169,8 +169,7 @@ bool CliSession::findConverter() {
         report_.error(libraryMissingText());
         return false;
     case ConverterState::None:
-        if (const std::string hint = converterOpenHint(*driver_);
-            search_.converterIndex >= 0 && !hint.empty()) {
+        if (const std::string hint = driver_->openHint(); search_.converterIndex >= 0 && !hint.empty()) {
             report_.error(hint);
             openHintReported_ = true;
         } else
@@ -215,7 +214,7 @@ std::string CliSession::supportReport() const {
     SupportReportInput input;
     input.program = cliVersion();
     if (!input.program.empty() && input.program.back() == '\n') input.program.pop_back();
-    input.driver = describeDriver(*driver_, search_.description);
+    input.driver = driver_->describe(search_.description);
     if (demo_) {
         VirtualModule& module = demo_->module();
         input.driver += cliText(QT_TRANSLATE_NOOP("Cli", ", virtuální převodník a modul HW %1 FW %2"),
@@ -241,7 +240,7 @@ int CliSession::finish(bool moduleIdentified, int status) {
     }
     if (status != 0 && !openHintReported_) {
         // The search opened the converter, but an operation could not: it went away in between.
-        if (const std::string hint = converterOpenHint(*driver_); !hint.empty()) report_.note(hint);
+        if (const std::string hint = driver_->openHint(); !hint.empty()) report_.note(hint);
     }
     // The converter's line echoes every byte sent, with or without a module on it; a line that failed
     // has said so in its boxes.

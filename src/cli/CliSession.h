@@ -2,12 +2,12 @@
 
 #include "cli/CliOptions.h"
 #include "cli/CliReport.h"
+#include "diagnostics/SupportReport.h"
 #include "emulator/DemoWorld.h"
 #include "link/ConverterSearch.h"
 #include "link/FrameExchange.h"
 #include "link/ModuleOperation.h"
 #include "link/RecordingDriver.h"
-#include "link/SupportReport.h"
 #include "link/WireRecorder.h"
 
 #include <istream>

@@ -2,7 +2,7 @@
 
 #include "cli/CliText.h"
 #include "image/ConfigurationLayout.h"
-#include "image/ImageRead.h"
+#include "link/ImageRead.h"
 #include "link/Protocol.h"
 
 namespace kolvex {

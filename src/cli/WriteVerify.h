@@ -1,7 +1,7 @@
 #pragma once
 
+#include "language/Generation.h"
 #include "link/FrameExchange.h"
-#include "link/Generation.h"
 #include "link/Identification.h"
 
 #include <cstdint>

@@ -221,12 +221,6 @@ const std::array<ConfigLayout, 3> layouts{{
     {Generation::V50, fields50, constants50, 1, 10, required50, {}, {}},
 }};
 
-const std::array<GenerationProtocol, 3> protocols{{
-    {3, true, "5.0", false, {"ERV", "ERC", "OKW"}},
-    {4, false, "", true, {"ERVER", "ERCRC", "OKWRT"}},
-    {3, true, "", false, {"#ERVER", "#ERCRC", "#OKWRT"}},
-}};
-
 std::size_t indexOf(Generation generation) {
     return static_cast<std::size_t>(generation);
 }
@@ -235,10 +229,6 @@ std::size_t indexOf(Generation generation) {
 
 const ConfigLayout& configLayout(Generation generation) {
     return layouts.at(indexOf(generation));
-}
-
-const GenerationProtocol& generationProtocol(Generation generation) {
-    return protocols.at(indexOf(generation));
 }
 
 const ConfigField* findField(Generation generation, std::string_view key) {

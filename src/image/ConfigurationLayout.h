@@ -1,6 +1,7 @@
 #pragma once
 
-#include "link/Generation.h"
+#include "language/Generation.h"
+#include "link/GenerationProtocol.h"
 
 #include <cstdint>
 #include <optional>
@@ -59,26 +60,9 @@ struct ConfigLayout {
     std::string_view shortFrameBelowFirmware;
 };
 
-// Answer tokens of the module to a write frame, judged in this order.
-struct WriteTokens {
-    std::string_view versionError; // result code 30
-    std::string_view crcError;     // result code 21
-    std::string_view written;      // success
-};
-
-// What differs between the generations in the READ and WRITE exchanges (shared by every page).
-struct GenerationProtocol {
-    int readTrailerPairs;                 // character pairs after the checksum that are never decoded
-    bool zeroChecksumRefused;             // a READ checksum byte of 0 is refused
-    std::string_view minimumReadFirmware; // reading needs at least this firmware; empty: any
-    bool writeAwaitsReady;                // the reply to "WRITE" must contain "OK" before the frame goes
-    WriteTokens tokens;
-};
-
 inline constexpr std::string_view configurationSection = "Configuration";
 
 const ConfigLayout& configLayout(Generation generation);
-const GenerationProtocol& generationProtocol(Generation generation);
 
 // nullptr when the generation has no such field.
 const ConfigField* findField(Generation generation, std::string_view key);

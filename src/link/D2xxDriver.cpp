@@ -1,6 +1,10 @@
 #include "link/D2xxDriver.h"
 
+#include "language/Language.h"
 #include "link/D2xxApi.h"
+#include "link/Platform.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -8,15 +12,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
 
 namespace kolvex {
 
@@ -32,11 +27,11 @@ public:
         static auto* loaded = new std::map<std::string, const D2xxLibrary*>;
         std::lock_guard lock(mutex);
         if (auto found = loaded->find(path); found != loaded->end()) return found->second;
-        void* handle = openLibrary(path);
+        void* handle = platform::loadLibrary(path);
         if (!handle) return nullptr;
         auto* library = new D2xxLibrary;
         for (std::size_t i = 0; i < d2xx::functionCount; ++i)
-            library->entries_[i] = lookUp(handle, d2xx::functionNames[i]);
+            library->entries_[i] = platform::libraryFunction(handle, d2xx::functionNames[i]);
         loaded->emplace(path, library);
         return library;
     }
@@ -46,22 +41,6 @@ public:
     }
 
 private:
-#ifdef _WIN32
-    static void* openLibrary(const std::string& path) {
-        return LoadLibraryA(path.c_str());
-    }
-    static void* lookUp(void* handle, const char* name) {
-        return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
-    }
-#else
-    static void* openLibrary(const std::string& path) {
-        return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    static void* lookUp(void* handle, const char* name) {
-        return dlsym(handle, name);
-    }
-#endif
-
     std::array<void*, d2xx::functionCount> entries_{};
 };
 
@@ -165,11 +144,7 @@ D2xxDriver::D2xxDriver(std::string libraryPath)
     : path_(resolveLibraryPath(libraryPath)) {}
 
 std::string D2xxDriver::defaultLibraryPath() {
-#ifdef _WIN32
-    return "FTD2XX.DLL";
-#else
-    return "libftd2xx.so";
-#endif
+    return platform::d2xxLibraryName();
 }
 
 std::string D2xxDriver::resolveLibraryPath(const std::string& libraryPath) {
@@ -224,6 +199,12 @@ FtStatus D2xxDriver::openByDescription(const std::string& description, std::uniq
     // The library stays loaded, so the port may keep its entry points.
     if (status == FtOk) port = std::make_unique<D2xxPort>(library, handle);
     return status;
+}
+
+std::string D2xxDriver::describe(const std::string&) const {
+    const std::string fileName = path_.substr(path_.find_last_of('/') + 1);
+    return messageText(QT_TRANSLATE_NOOP("Messages", "D2XX, knihovna %1"),
+                       {QString::fromStdString(fileName)});
 }
 
 FtStatus D2xxDriver::libraryVersion(std::uint32_t& version) {

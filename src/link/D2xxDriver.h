@@ -33,6 +33,8 @@ public:
     // The description is cut to 49 characters before the open, as the library receives it.
     FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) override;
     FtStatus libraryVersion(std::uint32_t& version) override;
+    // "D2XX, library libftd2xx.so": the library by its file name only.
+    std::string describe(const std::string& converterDescription) const override;
 
 private:
     FtStatus listedText(std::uint32_t index, std::uint32_t flags, std::size_t capacity, std::string& text);

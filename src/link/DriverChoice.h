@@ -12,12 +12,4 @@ namespace kolvex {
 inline constexpr const char* serialPortVariable = "KOLVEX_SERIAL_PORT";
 std::unique_ptr<ConverterDriver> createConverterDriver(const std::string& name = {}, std::string port = {});
 
-// Why the converter that the search matched could not be opened, where the driver knows it
-// (missing rights on the serial device, say); empty otherwise.
-std::string converterOpenHint(const ConverterDriver& driver);
-
-// The device node the driver was told to use (a --port tty), to be watched for coming and going;
-// empty when the driver finds its converter in the device list.
-std::string watchedDevicePath(const ConverterDriver& driver);
-
 } // namespace kolvex

@@ -2,7 +2,6 @@
 
 #include "language/Language.h"
 #include "link/D2xxStatus.h"
-#include "link/DriverChoice.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 
@@ -25,7 +24,7 @@ bool openConverter(OperationContext& context, std::unique_ptr<Port>& port, std::
         context.driver.openByDescription(context.converterDescription, port) == FtOk && port)
         return true;
     port.reset();
-    if (!context.converterDescription.empty()) failure = converterOpenHint(context.driver);
+    if (!context.converterDescription.empty()) failure = context.driver.openHint();
     return false;
 }
 

@@ -45,6 +45,15 @@ public:
     virtual FtStatus serialNumber(std::uint32_t index, std::string& text) = 0;
     virtual FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) = 0;
     virtual FtStatus libraryVersion(std::uint32_t& version) = 0;
+
+    // The driver for the support report, in the run's language: its library by file name, or the
+    // device that has converterDescription. Never a path outside the program's own files.
+    virtual std::string describe(const std::string& converterDescription) const { return name(); }
+    // Why the last open failed, where the driver knows more than its status; empty otherwise.
+    virtual std::string openHint() const { return {}; }
+    // The device node the driver was told to use, to be watched for coming and going; empty when the
+    // driver finds its converter in the device list.
+    virtual std::string watchedPath() const { return {}; }
 };
 
 } // namespace kolvex

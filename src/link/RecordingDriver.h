@@ -13,9 +13,6 @@ public:
         : inner_(inner)
         , recorder_(recorder) {}
 
-    ConverterDriver& inner() { return inner_; }
-    const ConverterDriver& inner() const { return inner_; }
-
     std::string name() const override { return inner_.name(); }
     FtStatus deviceCount(std::uint32_t& count) override { return inner_.deviceCount(count); }
     FtStatus description(std::uint32_t index, std::string& text) override {
@@ -26,6 +23,11 @@ public:
     }
     FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) override;
     FtStatus libraryVersion(std::uint32_t& version) override { return inner_.libraryVersion(version); }
+    std::string describe(const std::string& converterDescription) const override {
+        return inner_.describe(converterDescription);
+    }
+    std::string openHint() const override { return inner_.openHint(); }
+    std::string watchedPath() const override { return inner_.watchedPath(); }
 
 private:
     ConverterDriver& inner_;

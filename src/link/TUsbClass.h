@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class QSocketNotifier;
 class QTimer;
 
 namespace kolvex {
@@ -53,20 +52,22 @@ signals:
                    const QString& storageFriendlyName);
 
 private:
-    struct Monitor;
-    struct WindowsNotification;
+    // The platform's own notice of USB devices (link/<platform>/UsbMonitor.cpp).
+    struct PlatformSource;
+    // Defined beside PlatformSource, so that this header never needs its size.
+    struct PlatformSourceDeleter {
+        void operator()(PlatformSource* source) const;
+    };
+    using PlatformSourcePtr = std::unique_ptr<PlatformSource, PlatformSourceDeleter>;
 
-    void startLinuxSources();
+    // Opens the platform's source and sets source_; may start the poll.
+    void startPlatformSources();
     void startPoll();
-    bool openMonitor(const char* netlinkName);
-    void monitorReadable();
     QSet<QString> listDevices() const;
 
     Options options_;
     Source source_ = Source::None;
-    std::unique_ptr<Monitor> monitor_;
-    std::unique_ptr<WindowsNotification> windows_;
-    QSocketNotifier* notifier_ = nullptr;
+    PlatformSourcePtr platform_;
     QTimer* pollTimer_ = nullptr;
     QSet<QString> devices_;
 };

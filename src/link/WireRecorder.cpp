@@ -1,7 +1,5 @@
 #include "link/WireRecorder.h"
 
-#include "link/WireLogFormat.h"
-
 #include <algorithm>
 #include <chrono>
 
@@ -155,6 +153,24 @@ void WireRecorder::clear() {
     storedBytes_ = entries_.empty() ? 0 : entries_.front().storedBytes;
     ++revision_;
     if (listener_ && !entries_.empty()) listener_(entries_.front(), nullptr);
+}
+
+WireEntrySummary summarize(const WireEntry& entry) {
+    WireEntrySummary s;
+    s.id = entry.id;
+    s.name = entry.name;
+    s.generation = entry.generation;
+    s.hwVersion = entry.hwVersion;
+    s.fwVersion = entry.fwVersion;
+    s.startWallMs = entry.startWallMs;
+    s.duration = entry.duration;
+    s.running = entry.running;
+    s.resultCode = entry.resultCode;
+    s.message = entry.message;
+    s.firstLine = entry.firstLine;
+    s.lineCount = entry.lineCount();
+    s.omittedBytes = entry.omittedBytes;
+    return s;
 }
 
 std::vector<WireEntrySummary> WireRecorder::summaries() const {

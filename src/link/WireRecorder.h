@@ -60,6 +60,8 @@ struct WireEntrySummary {
     std::uint64_t omittedBytes = 0;
 };
 
+WireEntrySummary summarize(const WireEntry& entry);
+
 // Every byte every operation sends or receives, kept in memory: the last maxOperations operations or
 // maxBytes, whichever is less; the oldest go first, and an operation that alone outgrows the bound
 // loses its oldest lines. Thread-safe: the link thread records while the window reads.

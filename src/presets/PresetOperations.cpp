@@ -1,8 +1,8 @@
 #include "presets/PresetOperations.h"
 
 #include "image/ConfigurationOperations.h"
-#include "image/ImageRead.h"
-#include "image/ImageWrite.h"
+#include "link/ImageRead.h"
+#include "link/ImageWrite.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 

@@ -1,7 +1,7 @@
 #include "service/FirmwareUpload.h"
 
+#include "language/Generation.h"
 #include "link/D2xxStatus.h"
-#include "link/Generation.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 

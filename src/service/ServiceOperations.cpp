@@ -1,8 +1,8 @@
 #include "service/ServiceOperations.h"
 
-#include "image/ImageRead.h"
-#include "image/ImageWrite.h"
 #include "language/Language.h"
+#include "link/ImageRead.h"
+#include "link/ImageWrite.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 

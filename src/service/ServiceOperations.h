@@ -1,7 +1,7 @@
 #pragma once
 
 #include "image/ConfigurationLayout.h"
-#include "link/Generation.h"
+#include "language/Generation.h"
 #include "link/ModuleOperation.h"
 #include "service/EepromTable.h"
 

@@ -4,7 +4,7 @@
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
 

@@ -1,7 +1,7 @@
 // The wire log window inside the real window, the recorder fed from the link thread.
 #include "app/ui/WireLogForm.h"
 #include "cli/Cli.h"
-#include "link/WireLogFormat.h"
+#include "diagnostics/WireLogFormat.h"
 #include "service/ui/FirmwarePage.h"
 #include "support/WindowRig.h"
 

@@ -8,7 +8,7 @@
 #include "language/Language.h"
 #include "link/ConverterSearch.h"
 #include "link/ModuleOperation.h"
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 #include "support/CliLanguageRun.h"
 #include "support/KolvexProcess.h"
 #include "support/PtyModuleProcess.h"

@@ -1,6 +1,6 @@
 #include "app/ui/MainForm.h"
 #include "link/ResultMessages.h"
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 #include "support/PtyModuleProcess.h"
 #include "support/WindowRig.h"
 

@@ -3,7 +3,7 @@
 
 #include "image/ConfigValues.h"
 #include "image/ConfigurationLayout.h"
-#include "image/ImageRead.h"
+#include "link/ImageRead.h"
 #include "presets/PresetOperations.h"
 #include "service/EepromTable.h"
 

@@ -2,7 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "image/ConfigurationLayout.h"
-#include "image/ImageWrite.h"
+#include "link/ImageWrite.h"
 #include "presets/PresetLayout.h"
 
 using namespace kolvex;

@@ -1,5 +1,5 @@
 #include "image/ConfigurationOperations.h"
-#include "image/ImageWrite.h"
+#include "link/ImageWrite.h"
 #include "link/Protocol.h"
 #include "support/RecordingPrompter.h"
 #include "support/ReplyPort.h"

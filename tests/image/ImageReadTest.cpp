@@ -1,4 +1,4 @@
-#include "image/ImageRead.h"
+#include "link/ImageRead.h"
 #include "image/ConfigValues.h"
 #include "link/Protocol.h"
 

@@ -7,7 +7,7 @@
 #include "link/Identification.h"
 #include "link/ModuleOperation.h"
 #include "link/ResultMessages.h"
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 #include "support/FakeD2xx.h"
 #include "support/VirtualRig.h"
 

@@ -2,7 +2,7 @@
 // the line set-up on a pseudo-terminal, and end to end against kolvex-pty-module, a virtual module
 // behind a pseudo-terminal. The end-to-end cases wait for real on the pty's read time-out.
 
-#include "link/SerialDriver.h"
+#include "link/linux/SerialDriver.h"
 #include "emulator/VirtualClock.h"
 #include "link/ConverterSearch.h"
 #include "link/FrameExchange.h"

@@ -1,8 +1,8 @@
 #include "link/WireRecorder.h"
 
+#include "diagnostics/WireLogFormat.h"
 #include "image/ConfigurationOperations.h"
 #include "link/RecordingDriver.h"
-#include "link/WireLogFormat.h"
 #include "service/FirmwareUpload.h"
 #include "support/VirtualRig.h"
 

@@ -1,6 +1,6 @@
 #include "presets/PresetOperations.h"
 #include "emulator/VirtualClock.h"
-#include "image/ImageWrite.h"
+#include "link/ImageWrite.h"
 #include "link/Protocol.h"
 #include "support/RecordingPrompter.h"
 #include "support/ReplyPort.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "language/Generation.h"
 #include "link/ConverterSearch.h"
-#include "link/Generation.h"
 #include "link/Identification.h"
 
 #include <QString>

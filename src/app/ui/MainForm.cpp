@@ -14,11 +14,11 @@
 #include "app/ui/QtPrompter.h"
 #include "app/ui/UrlLabel.h"
 #include "app/ui/WireLogForm.h"
+#include "diagnostics/SupportReport.h"
 #include "emulator/VirtualConverter.h"
 #include "examples/ui/LightingExamples.h"
 #include "link/DriverChoice.h"
 #include "link/ResultMessages.h"
-#include "link/SupportReport.h"
 #include "link/TUsbClass.h"
 #include "pagekit/ui/PageWidgets.h"
 #include "settings/DialogFolders.h"
@@ -291,7 +291,7 @@ void TMainForm::FormShow() {
     if (options_.systemHotPlug) {
         TUsbClass::Options hotPlug = options_.hotPlug;
         // A tty the user named comes and goes without a USB event when it is no USB device.
-        if (const std::string port = watchedDevicePath(driver_); !port.empty())
+        if (const std::string port = driver_.watchedPath(); !port.empty())
             hotPlug.watchedPaths.append(QString::fromStdString(port));
         usbNotifier_ = std::make_unique<TUsbClass>(hotPlug);
         connect(usbNotifier_.get(), &TUsbClass::OnArrival, this, &TMainForm::UsbArrival);
@@ -463,7 +463,7 @@ void TMainForm::startSearch(bool startup) {
             *outcome = kolvex::FindConverter(driver, clock, prompter, visible);
             scope.finish(std::nullopt, converterStateText(outcome->state));
             if (outcome->state == ConverterState::None && outcome->converterIndex >= 0)
-                *openHint = converterOpenHint(driver);
+                *openHint = driver.openHint();
         },
         [this, outcome, openHint, buttonsBefore, startup] {
             QApplication::restoreOverrideCursor();
@@ -596,7 +596,7 @@ TWireLogForm* TMainForm::btnWireLogClick() {
 std::string TMainForm::supportReport() const {
     SupportReportInput input;
     input.program = std::string("kolvex-konfigurator ") + KOLVEX_VERSION;
-    input.driver = describeDriver(driver_, converterDescription_);
+    input.driver = driver_.describe(converterDescription_);
     if (demo_) {
         input.driver += messageText(QT_TRANSLATE_NOOP("Messages", ", virtuální převodník a modul"));
         if (!demoFaults_.isEmpty())

@@ -1,8 +1,8 @@
 #include "app/ui/WireLogForm.h"
 
+#include "diagnostics/SupportReport.h"
+#include "diagnostics/WireLogFormat.h"
 #include "language/Language.h"
-#include "link/SupportReport.h"
-#include "link/WireLogFormat.h"
 #include "settings/FileAccess.h"
 
 #include <QClipboard>

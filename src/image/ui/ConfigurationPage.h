@@ -1,7 +1,7 @@
 #pragma once
 
 #include "image/ConfigValues.h"
-#include "link/Generation.h"
+#include "language/Generation.h"
 
 #include <QHash>
 #include <QString>

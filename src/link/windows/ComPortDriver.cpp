@@ -459,6 +459,16 @@ std::vector<ComDevice> ComPortDriver::listDevices() const {
     return devices;
 }
 
+std::string ComPortDriver::describe(const std::string& converterDescription) const {
+    std::string text = messageText(QT_TRANSLATE_NOOP("Messages", "sériový ovladač Windows"));
+    for (const ComDevice& device : listDevices()) {
+        if (device.description != converterDescription) continue;
+        text += ", " + device.portName;
+        break;
+    }
+    return text;
+}
+
 std::string ComPortDriver::lastOpenError() const {
     std::lock_guard lock(mutex_);
     return lastOpenError_;

@@ -67,6 +67,10 @@ public:
     std::string lastOpenError() const;
 
     std::string name() const override { return "serial"; }
+    std::string describe(const std::string& converterDescription) const override;
+    std::string openHint() const override { return lastOpenError(); }
+    // Nothing to watch: a COM port that goes away is told by the device-change notices.
+    std::string watchedPath() const override { return {}; }
     FtStatus deviceCount(std::uint32_t& count) override;
     FtStatus description(std::uint32_t index, std::string& text) override;
     FtStatus serialNumber(std::uint32_t index, std::string& text) override;

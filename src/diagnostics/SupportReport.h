@@ -15,7 +15,7 @@ namespace kolvex {
 // outside the program's own files, no user or host names.
 struct SupportReportInput {
     std::string program;                             // "kolvex-konfigurator 1.0.0"
-    std::string driver;                              // the driver in use, see describeDriver()
+    std::string driver;                              // the driver in use, see ConverterDriver::describe()
     std::optional<ConverterSearchOutcome> converter; // the last search's outcome
     std::string hwVersion;                           // the last identified module's versions
     std::string fwVersion;
@@ -26,10 +26,6 @@ struct SupportReportInput {
 // The run-time Qt version and the operating system (its name, kernel and architecture).
 std::string qtVersionText();
 std::string systemText();
-
-// The driver: the D2XX library by its file name, the serial driver with its tty (a path outside /dev
-// by its file name only), else the driver's own name.
-std::string describeDriver(const ConverterDriver& driver, const std::string& converterDescription);
 
 // The whole report as UTF-8 text.
 std::string supportReportText(const SupportReportInput& input);

@@ -29,6 +29,4 @@ std::string formatEntryHeader(const WireEntrySummary& entry);
 // The header, then every kept line, each ending in a line feed.
 std::string formatEntry(const WireEntry& entry);
 
-WireEntrySummary summarize(const WireEntry& entry);
-
 } // namespace kolvex

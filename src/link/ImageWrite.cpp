@@ -1,6 +1,6 @@
-#include "image/ImageWrite.h"
+#include "link/ImageWrite.h"
 
-#include "image/ConfigurationLayout.h"
+#include "link/GenerationProtocol.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 

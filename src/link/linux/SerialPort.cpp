@@ -1,4 +1,4 @@
-#include "link/SerialDriver.h"
+#include "link/linux/SerialPort.h"
 
 #include "language/Language.h"
 
@@ -7,13 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,11 +20,7 @@
 
 namespace kolvex {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-constexpr const char* ttyPrefix = "ttyUSB";
 
 // D2XX codes of the data characteristics and flow control.
 constexpr std::uint16_t flowNone = 0x0000;
@@ -159,7 +151,7 @@ WaitResult waitFor(int fd, short events, SteadyClock::time_point deadline) {
 class SerialPort final : public Port {
 public:
     SerialPort(int fd, std::string ttyName, SerialLineSettings settings,
-               std::shared_ptr<SerialDriver::Memory> memory)
+               std::shared_ptr<SerialLineMemory> memory)
         : fd_(fd)
         , ttyName_(std::move(ttyName))
         , settings_(settings)
@@ -208,7 +200,7 @@ public:
         // not the converter, so the wait has a floor.
         const auto deadline =
             SteadyClock::now() +
-            std::chrono::milliseconds(std::max(settings_.writeTimeoutMs, SerialDriver::minWriteWaitMs));
+            std::chrono::milliseconds(std::max(settings_.writeTimeoutMs, serialMinWriteWaitMs));
         while (written < count) {
             const ssize_t n = ::write(fd_, data + written, count - written);
             if (n > 0) {
@@ -299,49 +291,8 @@ private:
     int fd_;
     std::string ttyName_;
     SerialLineSettings settings_;
-    std::shared_ptr<SerialDriver::Memory> memory_;
+    std::shared_ptr<SerialLineMemory> memory_;
 };
-
-// "ttyUSB12" -> 12; nothing for other names.
-std::optional<unsigned long> ttyNumber(const std::string& name) {
-    const std::string_view prefix = ttyPrefix;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-    unsigned long number = 0;
-    const char* first = name.data() + prefix.size();
-    const char* last = name.data() + name.size();
-    const auto [end, error] = std::from_chars(first, last, number);
-    if (error != std::errc() || end != last) return std::nullopt;
-    return number;
-}
-
-bool isInside(const fs::path& path, const fs::path& root) {
-    return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
-}
-
-// Follows the tty's device link up to the USB device folder, the first one holding idVendor.
-std::optional<fs::path> usbDeviceFolder(const fs::path& root, const fs::path& ttyEntry) {
-    std::error_code error;
-    fs::path folder = fs::canonical(ttyEntry / "device", error);
-    if (error) return std::nullopt;
-    while (isInside(folder, root) && folder != root) {
-        if (fs::exists(folder / "idVendor", error)) return folder;
-        folder = folder.parent_path();
-    }
-    return std::nullopt;
-}
-
-// A sysfs string attribute: up to the first NUL, its trailing newline dropped, at most limit characters.
-std::optional<std::string> readAttribute(const fs::path& file, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    std::string text = content.str();
-    text = text.substr(0, text.find('\0'));
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
 
 // Why an open failed, for the user, and the status D2XX would give.
 struct OpenFailure {
@@ -360,7 +311,7 @@ OpenFailure openFailure(int error, const std::string& path) {
                                             "dialout (sudo usermod -aG dialout $USER) a přihlaste se znovu, "
                                             "nebo nainstalujte pravidlo %2 do /etc/udev/rules.d a převodník "
                                             "znovu připojte."),
-                            {device, QString::fromUtf8(SerialDriver::udevRuleFile)})};
+                            {device, QString::fromUtf8(serialUdevRuleFile)})};
     case EBUSY:
         return {
             FtDeviceNotOpened,
@@ -385,127 +336,23 @@ OpenFailure openFailure(int error, const std::string& path) {
 
 } // namespace
 
-SerialDriver::SerialDriver(std::string sysfsRoot, std::string devRoot)
-    : sysfsRoot_(std::move(sysfsRoot))
-    , devRoot_(std::move(devRoot))
-    , memory_(std::make_shared<Memory>()) {}
-
-std::unique_ptr<SerialDriver> SerialDriver::forPort(std::string devicePath, std::string sysfsRoot) {
-    auto driver = std::make_unique<SerialDriver>(std::move(sysfsRoot));
-    driver->port_ = std::move(devicePath);
-    return driver;
+SerialLineSettings SerialLineMemory::recall(const std::string& ttyName) {
+    std::lock_guard lock(mutex);
+    const auto found = settings.find(ttyName);
+    return found == settings.end() ? SerialLineSettings{} : found->second;
 }
 
-std::vector<SerialDevice> SerialDriver::listDevices() const {
-    std::error_code error;
-    const fs::path root = fs::canonical(sysfsRoot_, error);
-    if (!port_.empty()) {
-        // Listed even when it does not exist (yet): the open then says so.
-        SerialDevice device;
-        device.devicePath = port_;
-        const fs::path resolved = fs::canonical(port_, error);
-        device.ttyName = (error ? fs::path(port_) : resolved).filename().string();
-        const auto usbFolder =
-            root.empty() ? std::nullopt : usbDeviceFolder(root, root / "class" / "tty" / device.ttyName);
-        const auto product =
-            usbFolder ? readAttribute(*usbFolder / "product", descriptionChars) : std::nullopt;
-        if (product && !product->empty()) {
-            device.description = *product;
-            device.serial = readAttribute(*usbFolder / "serial", serialChars).value_or("");
-        } else {
-            device.description = portDescription;
-            device.serial = port_.substr(0, serialChars);
-        }
-        return {device};
-    }
-    if (error) return {};
-
-    std::vector<std::pair<unsigned long, SerialDevice>> found;
-    for (const auto& entry : fs::directory_iterator(root / "class" / "tty", error)) {
-        const std::string ttyName = entry.path().filename().string();
-        const auto number = ttyNumber(ttyName);
-        if (!number) continue;
-        const auto usbFolder = usbDeviceFolder(root, entry.path());
-        if (!usbFolder) continue;
-        // Without a product string it cannot be the converter, and the search would wait for it.
-        const auto product = readAttribute(*usbFolder / "product", descriptionChars);
-        if (!product || product->empty()) continue;
-        SerialDevice device;
-        device.ttyName = ttyName;
-        device.devicePath = (fs::path(devRoot_) / ttyName).string();
-        device.description = *product;
-        device.serial = readAttribute(*usbFolder / "serial", serialChars).value_or("");
-        found.emplace_back(*number, std::move(device));
-    }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    std::vector<SerialDevice> devices;
-    for (auto& [number, device] : found)
-        devices.push_back(std::move(device));
-    return devices;
-}
-
-std::string SerialDriver::lastOpenError() const {
-    std::lock_guard lock(mutex_);
-    return lastOpenError_;
-}
-
-SerialLineSettings SerialDriver::rememberedSettings(const std::string& ttyName) const {
-    std::lock_guard lock(memory_->mutex);
-    const auto found = memory_->settings.find(ttyName);
-    return found == memory_->settings.end() ? SerialLineSettings{} : found->second;
-}
-
-FtStatus SerialDriver::deviceCount(std::uint32_t& count) {
-    std::vector<SerialDevice> devices = listDevices();
-    std::lock_guard lock(mutex_);
-    listed_ = std::move(devices);
-    listRead_ = true;
-    count = static_cast<std::uint32_t>(listed_.size());
-    return FtOk;
-}
-
-const SerialDevice* SerialDriver::listedLocked(std::uint32_t index) {
-    if (!listRead_) {
-        listed_ = listDevices();
-        listRead_ = true;
-    }
-    return index < listed_.size() ? &listed_[index] : nullptr;
-}
-
-FtStatus SerialDriver::description(std::uint32_t index, std::string& text) {
-    std::lock_guard lock(mutex_);
-    const SerialDevice* device = listedLocked(index);
-    if (!device) return FtDeviceNotFound;
-    text = device->description;
-    return FtOk;
-}
-
-FtStatus SerialDriver::serialNumber(std::uint32_t index, std::string& text) {
-    std::lock_guard lock(mutex_);
-    const SerialDevice* device = listedLocked(index);
-    if (!device) return FtDeviceNotFound;
-    text = device->serial;
-    return FtOk;
-}
-
-FtStatus SerialDriver::openByDescription(const std::string& description, std::unique_ptr<Port>& port) {
-    const std::vector<SerialDevice> devices = listDevices();
-    std::lock_guard lock(mutex_);
-    lastOpenError_.clear();
-    const auto device = std::find_if(devices.begin(), devices.end(),
-                                     [&](const SerialDevice& d) { return d.description == description; });
-    if (device == devices.end()) return FtDeviceNotFound;
-
-    auto fail = [&](int error, int fd) {
+FtStatus openSerialPort(const SerialDevice& device, std::shared_ptr<SerialLineMemory> memory,
+                        std::unique_ptr<Port>& port, std::string& reason) {
+    auto fail = [&](int errorNumber, int fd) {
         if (fd >= 0) ::close(fd);
-        OpenFailure failure = openFailure(error, device->devicePath);
-        lastOpenError_ = std::move(failure.text);
+        OpenFailure failure = openFailure(errorNumber, device.devicePath);
+        reason = std::move(failure.text);
         return failure.status;
     };
 
     // Non-blocking, so that the open never waits for a modem line and reads never block.
-    const int fd = ::open(device->devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(device.devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(errno, -1);
     termios probe{};
     if (tcgetattr(fd, &probe) != 0) return fail(ENOTTY, fd);
@@ -514,7 +361,7 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno, fd);
     if (::ioctl(fd, TIOCEXCL) != 0) return fail(errno, fd);
 
-    const SerialLineSettings settings = rememberedSettings(device->ttyName);
+    const SerialLineSettings settings = memory->recall(device.ttyName);
     if (const FtStatus applied = applySettings(fd, settings); applied != FtOk) {
         const int error = applied == FtIoError ? errno : EINVAL;
         ::ioctl(fd, TIOCNXCL);
@@ -522,12 +369,7 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
     }
     // Bytes that came before this open belong to no request of it.
     tcflush(fd, TCIOFLUSH);
-    port = std::make_unique<SerialPort>(fd, device->ttyName, settings, memory_);
-    return FtOk;
-}
-
-FtStatus SerialDriver::libraryVersion(std::uint32_t& version) {
-    version = 0;
+    port = std::make_unique<SerialPort>(fd, device.ttyName, settings, std::move(memory));
     return FtOk;
 }
 

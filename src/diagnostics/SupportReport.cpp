@@ -1,14 +1,8 @@
-#include "link/SupportReport.h"
+#include "diagnostics/SupportReport.h"
 
 #include "language/Language.h"
 
-#include "link/D2xxDriver.h"
-#include "link/RecordingDriver.h"
-#include "link/SerialDriver.h"
-#ifdef _WIN32
-#include "link/windows/ComPortDriver.h"
-#endif
-#include "link/WireLogFormat.h"
+#include "diagnostics/WireLogFormat.h"
 
 #include <QString>
 #include <QSysInfo>
@@ -18,20 +12,6 @@
 #include <ctime>
 
 namespace kolvex {
-
-namespace {
-
-std::string fileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-const ConverterDriver& unwrapped(const ConverterDriver& driver) {
-    if (const auto* recording = dynamic_cast<const RecordingDriver*>(&driver)) return recording->inner();
-    return driver;
-}
-
-} // namespace
 
 std::int64_t wallClockMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -46,36 +26,6 @@ std::string qtVersionText() {
 std::string systemText() {
     return QSysInfo::prettyProductName().toStdString() + ", " + QSysInfo::kernelType().toStdString() + " " +
            QSysInfo::kernelVersion().toStdString() + ", " + QSysInfo::currentCpuArchitecture().toStdString();
-}
-
-std::string describeDriver(const ConverterDriver& wrapped, const std::string& converterDescription) {
-    const ConverterDriver& driver = unwrapped(wrapped);
-    if (const auto* d2xx = dynamic_cast<const D2xxDriver*>(&driver))
-        return messageText(QT_TRANSLATE_NOOP("Messages", "D2XX, knihovna %1"),
-                           {QString::fromStdString(fileNameOf(d2xx->libraryPath()))});
-#ifdef __linux__
-    if (const auto* serial = dynamic_cast<const SerialDriver*>(&driver)) {
-        std::string text = messageText(QT_TRANSLATE_NOOP("Messages", "sériový ovladač Linuxu"));
-        for (const SerialDevice& device : serial->listDevices()) {
-            if (device.description != converterDescription) continue;
-            const std::string& path = device.devicePath;
-            text += ", " + (path.rfind("/dev/", 0) == 0 ? path : fileNameOf(path));
-            break;
-        }
-        return text;
-    }
-#elif defined(_WIN32)
-    if (const auto* serial = dynamic_cast<const ComPortDriver*>(&driver)) {
-        std::string text = messageText(QT_TRANSLATE_NOOP("Messages", "sériový ovladač Windows"));
-        for (const ComDevice& device : serial->listDevices()) {
-            if (device.description != converterDescription) continue;
-            text += ", " + device.portName;
-            break;
-        }
-        return text;
-    }
-#endif
-    return driver.name();
 }
 
 std::string supportReportFileName(std::int64_t wallMs) {

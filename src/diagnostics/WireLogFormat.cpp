@@ -1,4 +1,4 @@
-#include "link/WireLogFormat.h"
+#include "diagnostics/WireLogFormat.h"
 
 #include "language/Language.h"
 
@@ -113,24 +113,6 @@ std::string formatEntryHeader(const WireEntrySummary& entry) {
     std::snprintf(duration, sizeof duration, "  (%.1f ms)", ms(entry.duration));
     header += duration;
     return header;
-}
-
-WireEntrySummary summarize(const WireEntry& entry) {
-    WireEntrySummary s;
-    s.id = entry.id;
-    s.name = entry.name;
-    s.generation = entry.generation;
-    s.hwVersion = entry.hwVersion;
-    s.fwVersion = entry.fwVersion;
-    s.startWallMs = entry.startWallMs;
-    s.duration = entry.duration;
-    s.running = entry.running;
-    s.resultCode = entry.resultCode;
-    s.message = entry.message;
-    s.firstLine = entry.firstLine;
-    s.lineCount = entry.lineCount();
-    s.omittedBytes = entry.omittedBytes;
-    return s;
 }
 
 std::string formatEntry(const WireEntry& entry) {

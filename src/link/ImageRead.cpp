@@ -1,6 +1,6 @@
-#include "image/ImageRead.h"
+#include "link/ImageRead.h"
 
-#include "image/ConfigurationLayout.h"
+#include "link/GenerationProtocol.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "image/ConfigurationLayout.h"
+#include "language/Generation.h"
 #include "link/FrameExchange.h"
-#include "link/Generation.h"
+#include "link/GenerationProtocol.h"
 
 #include <cstdint>
 #include <string_view>
