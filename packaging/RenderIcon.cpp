@@ -1,5 +1,7 @@
 // Build-time tool: renders the program's SVG icon into square PNGs for menus that want bitmaps.
 // usage: kolvex-render-icon ICON.svg OUT_DIR SIZE...   writes OUT_DIR/SIZExSIZE.png
+//        kolvex-render-icon --picture IN.svg OUT.png WIDTH   one PNG WIDTH pixels wide, in the drawing's
+//                                                             proportions (a build of Qt without SVG)
 
 #include <QDir>
 #include <QGuiApplication>
@@ -32,6 +34,28 @@ int main(int argc, char* argv[]) {
         return 64;
     }
     qInstallMessageHandler(noteWarnings);
+    if (args[1] == QLatin1String("--picture")) {
+        QSvgRenderer picture(args[2]);
+        bool ok = false;
+        const int width = args.size() == 5 ? args[4].toInt(&ok) : 0;
+        if (!picture.isValid() || svgWarned || !ok || width <= 0 || width > 8192) {
+            std::fprintf(stderr, "kolvex-render-icon: cannot draw %s at that width\n", qPrintable(args[2]));
+            return 1;
+        }
+        const QSizeF drawn = picture.viewBoxF().size();
+        const int height = qMax(1, qRound(width * drawn.height() / drawn.width()));
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.render(&painter);
+        painter.end();
+        if (!image.save(args[3], "PNG")) {
+            std::fprintf(stderr, "kolvex-render-icon: cannot write %s\n", qPrintable(args[3]));
+            return 1;
+        }
+        return 0;
+    }
     QSvgRenderer svg(args[1]);
     if (!svg.isValid() || svgWarned) {
         std::fprintf(stderr, "kolvex-render-icon: %s is not a readable SVG picture\n", qPrintable(args[1]));

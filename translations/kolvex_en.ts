@@ -1637,6 +1637,10 @@ Please have the converter&apos;s firmware updated to the current version.</trans
         <translation>Linux serial driver</translation>
     </message>
     <message>
+        <source>sériový ovladač Windows</source>
+        <translation>Windows serial driver</translation>
+    </message>
+    <message>
         <source>Zpráva pro podporu RC Kolvex</source>
         <translation>RC Kolvex support report</translation>
     </message>

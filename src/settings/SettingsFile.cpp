@@ -2,6 +2,9 @@
 
 #include "language/Language.h"
 #include "settings/SettingsLog.h"
+#ifdef _WIN32
+#include "settings/windows/WindowsFolders.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -315,16 +318,32 @@ QString runningProgramFolder() {
 }
 
 QString installedProgramFolder() {
+#ifdef _WIN32
+    return windowsInstalledProgramFolder(runningProgramFolder());
+#else
     return QString::fromUtf8(installBinFolder);
+#endif
 }
+
+namespace {
+
+// The user's folder for programs' settings: ~/.config, or %APPDATA% on Windows.
+QString userSettingsBase() {
+#ifdef _WIN32
+    return windowsUserSettingsBase();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+#endif
+}
+
+} // namespace
 
 QString settingsFolderFor(const QString& programFolder, const QString& installedFolder) {
     if (programFolderUsable(programFolder, installedFolder)) return programFolder;
     qCDebug(settingsLog, "the program's folder %s is installed or not writable: settings in the user's",
             qPrintable(programFolder));
     // Not the per-program location: the window and the command line must find the same files.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath(QStringLiteral("rc-kolvex-konfigurator"));
+    return QDir(userSettingsBase()).filePath(QStringLiteral("rc-kolvex-konfigurator"));
 }
 
 namespace {

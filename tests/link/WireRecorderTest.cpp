@@ -221,15 +221,19 @@ TEST(WireLog, ReadersSeeWholeLinesWhileTheLinkThreadRecords) {
     recorder.setListener([&](const WireEntry&, const WireLine* line) {
         if (line) ++seen;
     });
+    std::atomic<std::size_t> reads{0};
     std::thread link([&] {
         for (int op = 0; op < 50; ++op) {
+            // Halfway, the reader has read at least once: a thread that starts quickly (Wine's) may
+            // otherwise record everything before the reader's first look.
+            while (op == 25 && reads == 0)
+                std::this_thread::yield();
             recorder.begin("op");
             for (int k = 0; k < 40; ++k)
                 recorder.record(TraceDirection::Sent, std::string(100, 'A' + (k % 26)));
             recorder.finish(1, "ok");
         }
     });
-    std::size_t reads = 0;
     bool whole = true;
     while (seen < 2000) {
         for (const auto& s : recorder.summaries()) {
@@ -243,5 +247,5 @@ TEST(WireLog, ReadersSeeWholeLinesWhileTheLinkThreadRecords) {
     link.join();
     EXPECT_TRUE(whole);
     EXPECT_EQ(seen, 2000);
-    EXPECT_GT(reads, 0u);
+    EXPECT_GT(reads.load(), 0u);
 }

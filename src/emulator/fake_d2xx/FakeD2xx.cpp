@@ -6,6 +6,11 @@
 #include "link/D2xxApi.h"
 #include "link/Port.h"
 
+#ifdef KOLVEX_FAKE_OWN_MODULE
+#include "emulator/DemoWorld.h"
+#include "link/Clock.h"
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -13,7 +18,11 @@
 #include <string>
 #include <type_traits>
 
+#ifdef _WIN32
+#define KOLVEX_FAKE_EXPORT extern "C" __declspec(dllexport)
+#else
 #define KOLVEX_FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -27,8 +36,25 @@ struct FakeState {
     std::uintptr_t opens = 0;
 };
 
+#ifdef KOLVEX_FAKE_OWN_MODULE
+// A program that attaches nothing (kolvex.exe in the Wine tests) gets a converter with a v4.0
+// module of the fake's own, on the real clock.
+ConverterDriver* ownDriver() {
+    static SystemClock clock;
+    static DemoWorld world(clock, DemoVersions{});
+    return &world.driver();
+}
+#endif
+
 FakeState& state() {
     static FakeState instance;
+#ifdef KOLVEX_FAKE_OWN_MODULE
+    static const bool attached = [] {
+        instance.driver = ownDriver();
+        return true;
+    }();
+    (void)attached;
+#endif
     return instance;
 }
 

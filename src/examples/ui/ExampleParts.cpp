@@ -7,7 +7,11 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
+#ifdef KOLVEX_PICTURES_AS_PNG
+#include <QImageReader>
+#else
 #include <QSvgRenderer>
+#endif
 
 // The pictures live in a static library: their registration must be asked for.
 static void initExampleResources() {
@@ -23,7 +27,13 @@ namespace kolvex {
 SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
     : QWidget(parent) {
     initExampleResources();
+#ifdef KOLVEX_PICTURES_AS_PNG
+    // A bitmap drawn at build time from the SVG file, larger than it is ever shown.
+    QImageReader reader(resource, "png");
+    drawing_ = reader.read();
+#else
     renderer_ = new QSvgRenderer(resource, this);
+#endif
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -39,7 +49,12 @@ void SvgPicture::paintEvent(QPaintEvent* event) {
         cache_.fill(Qt::transparent);
         QPainter draw(&cache_);
         draw.setRenderHint(QPainter::Antialiasing);
+#ifdef KOLVEX_PICTURES_AS_PNG
+        draw.setRenderHint(QPainter::SmoothPixmapTransform);
+        draw.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), drawing_);
+#else
         renderer_->render(&draw, QRectF(QPointF(0, 0), QSizeF(size())));
+#endif
     }
     p.drawPixmap(event->rect(), cache_,
                  QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio));

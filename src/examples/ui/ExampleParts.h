@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
@@ -33,7 +34,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QSvgRenderer* renderer_;
+    QSvgRenderer* renderer_ = nullptr;
+    QImage drawing_; // the build's bitmap of the drawing where Qt has no SVG module
     QPixmap cache_;
 };
 

@@ -1,5 +1,7 @@
 #include "link/Platform.h"
 
+#include "link/windows/ComPortDriver.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -19,9 +21,9 @@ void* libraryFunction(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
 }
 
-// No serial driver here yet: the converter is reached through D2XX only.
-std::unique_ptr<ConverterDriver> createSerialDriver(std::string) {
-    return nullptr;
+std::unique_ptr<ConverterDriver> createSerialDriver(std::string port) {
+    if (!port.empty()) return ComPortDriver::forPort(std::move(port));
+    return std::make_unique<ComPortDriver>();
 }
 
 } // namespace kolvex::platform
