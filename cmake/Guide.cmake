@@ -13,9 +13,9 @@ else()
 endif()
 option(KOLVEX_GUIDE "Write the guide's pictures and HTML in every build (the package needs them)" OFF)
 
-# The guide's sources as the resource ":/guide/<lang>/guide.md" of resource_target; window_target learns
-# where the pictures are.
-function(kolvex_add_guide resource_target window_target)
+# The guide's sources as the resource ":/guide/<lang>/guide.md" of resource_target; the source file
+# window_source (relative to the calling folder) learns where the pictures are.
+function(kolvex_add_guide resource_target window_source)
     set(files "")
     foreach(lang IN LISTS KOLVEX_GUIDE_LANGUAGES)
         list(APPEND files ${KOLVEX_GUIDE_SOURCE_DIR}/${lang}/guide.md)
@@ -26,8 +26,8 @@ function(kolvex_add_guide resource_target window_target)
     else()
         set(installed ${CMAKE_INSTALL_PREFIX}/${KOLVEX_GUIDE_INSTALL_DIR})
     endif()
-    target_compile_definitions(${window_target} PRIVATE KOLVEX_GUIDE_BUILD_DIR="${KOLVEX_GUIDE_BUILD_DIR}"
-                               KOLVEX_GUIDE_INSTALL_DIR="${installed}")
+    set_property(SOURCE ${window_source} APPEND PROPERTY COMPILE_DEFINITIONS
+                 KOLVEX_GUIDE_BUILD_DIR="${KOLVEX_GUIDE_BUILD_DIR}" KOLVEX_GUIDE_INSTALL_DIR="${installed}")
 endfunction()
 
 # The pictures come from this one command: the program that writes them, and its arguments before the

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -27,8 +28,7 @@ int main(int argc, char** argv) {
     // The page's language, and its title from the first heading.
     html.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(args[3]));
     const QString title = document.begin().text().toHtmlEscaped();
-    html.replace(QStringLiteral("<head>"),
-                 QStringLiteral("<head><meta charset=\"utf-8\"><title>%1</title>").arg(title));
+    html.replace(QStringLiteral("<head>"), QStringLiteral("<head><title>%1</title>").arg(title));
     QFile out(args[2]);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(html.toUtf8()) < 0 ||
         !out.flush()) {
