@@ -67,6 +67,8 @@ function(kolvex_guide_targets)
         install(FILES ${dir}/guide.md ${dir}/guide.html DESTINATION ${KOLVEX_GUIDE_INSTALL_DIR}/${lang})
         install(DIRECTORY ${dir}/images DESTINATION ${KOLVEX_GUIDE_INSTALL_DIR}/${lang} FILES_MATCHING PATTERN "*.png")
     endforeach()
+    # Opens the guide in the browser's language; the menu entry's action points here.
+    install(FILES ${KOLVEX_GUIDE_SOURCE_DIR}/index.html DESTINATION ${KOLVEX_GUIDE_INSTALL_DIR})
     if(KOLVEX_GUIDE)
         add_custom_target(kolvex-guide ALL DEPENDS ${outputs})
     else()
