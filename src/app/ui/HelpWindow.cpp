@@ -83,7 +83,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
-    resize(860, 640);
+    resize(1020, 700); // the pictures are as wide as the main window
 }
 
 void HelpWindow::showSection(const QString& anchor) {
