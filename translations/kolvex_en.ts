@@ -76,76 +76,6 @@ library: %6
         <translation>--demo expects HW/FW such as 4.0/2.5 or 3.0/5.1, not &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>použití: kolvex [volby] &lt;příkaz&gt;
-příkazy:
-  find                 ukáže převodník KX_USBLNK, nebo proč žádný nelze použít
-  identify             identifikuje připojený modul RC Kolvex
-  config read          vypíše konfiguraci modulu jako oddíl souboru nastavení
-  config write [SOUBOR]  zapíše konfiguraci ze souboru nastavení a/nebo z dvojic --set;
-                       klíče, které nedává ani jedno, se nejprve vyčtou z modulu
-  config keys          klíče nastavení každé generace s jejich hodnotami
-  presets read [--out SOUBOR.rXX]
-                       vypíše program 0 modulu a uloží ho také jako soubor předvoleb
-  presets write [SOUBOR.rXX] [--effect NÁZEV] [--set Klíč=Hodnota]...
-                       zapíše program 0 ze souboru předvoleb, z efektu a/nebo z klíčů
-                       Presets (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); co nedá
-                       žádné z nich, se nejprve vyčte z modulu
-  presets show SOUBOR.rXX  vypíše soubor předvoleb bez modulu
-  report [--out SOUBOR]  identifikuje modul a uloží zprávu pro podporu: verze programu
-                       a systému, ovladač, převodník, modul a každý rámec a odpověď
-                       (výchozí soubor kolvex-report-YYYYMMDD-HHMMSS.txt)
-  eeprom read [--out SOUBOR.eXX]
-                       vypíše EEPROM modulu jako šestnáctkovou tabulku 16 x 16 a uloží
-                       ji také jako soubor EEPROM
-  eeprom write SOUBOR.eXX [--verify]
-                       zapíše adresy 1..47 ze souboru EEPROM; jeho přípona určuje
-                       generaci modulu
-  firmware info SOUBOR.bin
-                       verze, velikost a bloky obrazu firmware pro moduly v4.0
-  firmware upload SOUBOR.bin
-                       nahraje obraz firmware do modulu v4.0 (nejprve se zeptá; Ctrl-C
-                       přeruší přenos mezi bloky)
-volby (každá, která bere hodnotu, ji bere také jako --volba=HODNOTA):
-  --demo [HW/FW]       použije virtuální převodník a modul (výchozí 4.0/2.5)
-  --demo-state SOUBOR  uchová EEPROM virtuálního modulu v souboru EEPROM
-  --demo-fault NÁZEV   virtuální modul předvede poruchu (opakovatelné; zapne --demo):
-</source>
-        <translation>usage: kolvex [options] &lt;command&gt;
-commands:
-  find                 show the KX_USBLNK converter, or why none is usable
-  identify             identify the connected RC Kolvex module
-  config read          print the module&apos;s configuration as a settings-file section
-  config write [FILE]  write the configuration from a settings file and/or --set pairs;
-                       keys given by neither are read from the module first
-  config keys          the settings keys of each generation with their values
-  presets read [--out FILE.rXX]
-                       print the module&apos;s program 0, and save it as a preset file
-  presets write [FILE.rXX] [--effect NAME] [--set Key=Value]...
-                       write program 0 from a preset file, an effect and/or Presets keys
-                       (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); what none of them
-                       gives is read from the module first
-  presets show FILE.rXX  print a preset file without a module
-  report [--out FILE]  identify the module and save a support report: the program&apos;s and
-                       the system&apos;s versions, the driver, the converter, the module and
-                       every frame and reply (default file kolvex-report-YYYYMMDD-HHMMSS.txt)
-  eeprom read [--out FILE.eXX]
-                       print the module&apos;s EEPROM as a 16 x 16 hex table, and save it as a
-                       dump file
-  eeprom write FILE.eXX [--verify]
-                       write addresses 1..47 of a dump file; its extension names the
-                       module generation
-  firmware info FILE.bin
-                       the version, size and blocks of a v4.0 firmware image
-  firmware upload FILE.bin
-                       upload a firmware image to a v4.0 module (asks first; Ctrl-C breaks
-                       the transfer off between blocks)
-options (each that takes a value also takes it as --option=VALUE):
-  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)
-  --demo-state FILE    keep the virtual module&apos;s EEPROM in a dump file
-  --demo-fault NAME    the virtual module shows a fault (repeatable; implies --demo):
-</translation>
-    </message>
-    <message>
         <source>  --driver NÁZEV       d2xx, serial nebo demo (výchozí: d2xx, kde se načte jeho knihovna)
   --port ZAŘÍZENÍ      tty sériového ovladače; poslouží jakékoli tty
   --set Klíč=Hodnota   hodnota podle klíče nastavení (config write, presets write)
@@ -692,6 +622,104 @@ blocks: %3
     <message>
         <source>nahrávání firmware bylo přerušeno (%3) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
         <translation>the firmware upload was broken off (%3) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
+        <source>použití: kolvex [volby] &lt;příkaz&gt;
+příkazy:
+  find                 ukáže převodník KX_USBLNK, nebo proč žádný nelze použít
+  identify             identifikuje připojený modul RC Kolvex
+  config read          vypíše konfiguraci modulu jako oddíl souboru nastavení
+  config write [SOUBOR]  zapíše konfiguraci ze souboru nastavení a/nebo z dvojic --set;
+                       klíče, které nedává ani jedno, se nejprve vyčtou z modulu
+  config keys          klíče nastavení každé generace s jejich hodnotami
+  presets read [--out SOUBOR.rXX]
+                       vypíše program 0 modulu a uloží ho také jako soubor předvoleb
+  presets write [SOUBOR.rXX] [--effect NÁZEV] [--set Klíč=Hodnota]...
+                       zapíše program 0 ze souboru předvoleb, z efektu a/nebo z klíčů
+                       Presets (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); co nedá
+                       žádné z nich, se nejprve vyčte z modulu
+  presets show SOUBOR.rXX  vypíše soubor předvoleb bez modulu
+  report [--out SOUBOR]  identifikuje modul a uloží zprávu pro podporu: verze programu
+                       a systému, ovladač, převodník, modul a každý rámec a odpověď
+                       (výchozí soubor kolvex-report-YYYYMMDD-HHMMSS.txt)
+  explain KÓD          vypíše heslo příručky k chybě: 21, ERROR#21, D2XX 4 nebo FT_IO_ERROR
+  eeprom read [--out SOUBOR.eXX]
+                       vypíše EEPROM modulu jako šestnáctkovou tabulku 16 x 16 a uloží
+                       ji také jako soubor EEPROM
+  eeprom write SOUBOR.eXX [--verify]
+                       zapíše adresy 1..47 ze souboru EEPROM; jeho přípona určuje
+                       generaci modulu
+  firmware info SOUBOR.bin
+                       verze, velikost a bloky obrazu firmware pro moduly v4.0
+  firmware upload SOUBOR.bin
+                       nahraje obraz firmware do modulu v4.0 (nejprve se zeptá; Ctrl-C
+                       přeruší přenos mezi bloky)
+volby (každá, která bere hodnotu, ji bere také jako --volba=HODNOTA):
+  --demo [HW/FW]       použije virtuální převodník a modul (výchozí 4.0/2.5)
+  --demo-state SOUBOR  uchová EEPROM virtuálního modulu v souboru EEPROM
+  --demo-fault NÁZEV   virtuální modul předvede poruchu (opakovatelné; zapne --demo):
+</source>
+        <translation>usage: kolvex [options] &lt;command&gt;
+commands:
+  find                 show the KX_USBLNK converter, or why none is usable
+  identify             identify the connected RC Kolvex module
+  config read          print the module&apos;s configuration as a settings-file section
+  config write [FILE]  write the configuration from a settings file and/or --set pairs;
+                       keys given by neither are read from the module first
+  config keys          the settings keys of each generation with their values
+  presets read [--out FILE.rXX]
+                       print the module&apos;s program 0, and save it as a preset file
+  presets write [FILE.rXX] [--effect NAME] [--set Key=Value]...
+                       write program 0 from a preset file, an effect and/or Presets keys
+                       (ChB1.., TimeAxe, OnOff, PWM, PWM_Min, PWM_Max); what none of them
+                       gives is read from the module first
+  presets show FILE.rXX  print a preset file without a module
+  report [--out FILE]  identify the module and save a support report: the program&apos;s and
+                       the system&apos;s versions, the driver, the converter, the module and
+                       every frame and reply (default file kolvex-report-YYYYMMDD-HHMMSS.txt)
+  explain CODE         print the guide's entry for an error: 21, ERROR#21, D2XX 4 or FT_IO_ERROR
+  eeprom read [--out FILE.eXX]
+                       print the module&apos;s EEPROM as a 16 x 16 hex table, and save it as a
+                       dump file
+  eeprom write FILE.eXX [--verify]
+                       write addresses 1..47 of a dump file; its extension names the
+                       module generation
+  firmware info FILE.bin
+                       the version, size and blocks of a v4.0 firmware image
+  firmware upload FILE.bin
+                       upload a firmware image to a v4.0 module (asks first; Ctrl-C breaks
+                       the transfer off between blocks)
+options (each that takes a value also takes it as --option=VALUE):
+  --demo [HW/FW]       use the virtual converter and module (default 4.0/2.5)
+  --demo-state FILE    keep the virtual module&apos;s EEPROM in a dump file
+  --demo-fault NAME    the virtual module shows a fault (repeatable; implies --demo):
+</translation>
+    </message>
+    <message>
+        <source>explain potřebuje kód; známé kódy: %1</source>
+        <translation>explain needs a code; the known codes: %1</translation>
+    </message>
+    <message>
+        <source>neznámý kód &quot;%1&quot;; známé kódy: %2</source>
+        <translation>unknown code &quot;%1&quot;; the known codes: %2</translation>
+    </message>
+    <message>
+        <source>příručka nemá heslo %1</source>
+        <translation>the guide has no entry for %1</translation>
+    </message>
+    <message>
+        <source>Co znamená:</source>
+        <translation>What it means:</translation>
+    </message>
+    <message>
+        <source>Možné příčiny:</source>
+        <translation>Likely causes:</translation>
+    </message>
+    <message>
+        <source>Co dělat:</source>
+        <translation>What to do:</translation>
+    </message>
+    <message>
+        <source>Kdy poslat zprávu pro podporu:</source>
+        <translation>When to send a support report:</translation>
     </message>
 </context>
 <context>
@@ -2289,6 +2317,20 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>FW file (*.bin)</source>
         <translation>FW file (*.bin)</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::HelpDesk</name>
+    <message>
+        <source>Příručka (F1)</source>
+        <translation>User&apos;s guide (F1)</translation>
+    </message>
+</context>
+<context>
+    <name>kolvex::HelpWindow</name>
+    <message>
+        <source>Příručka</source>
+        <translation>User&apos;s guide</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/ConfigCommands.h"
+#include "cli/ExplainCommand.h"
 #include "cli/PresetCommands.h"
 #include "cli/ServiceCommands.h"
 #include "image/ConfigurationLayout.h"
@@ -221,6 +222,7 @@ int runKolvex(const std::vector<std::string>& args, std::ostream& out, std::ostr
         report.data("version", q(version));
         return report.finish(0);
     }
+    if (options.command[0] == "explain") return report.finish(runExplain(options, report));
     if (options.command == std::vector<std::string>{"config", "keys"})
         return report.finish(runConfigKeys(options, report));
     if (options.command[0] == "presets")

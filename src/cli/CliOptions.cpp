@@ -26,11 +26,11 @@ const std::set<Words> knownCommands{
     {"find"},           {"identify"},        {"config", "read"},   {"config", "write"},
     {"config", "keys"}, {"presets", "read"}, {"presets", "write"}, {"presets", "show"},
     {"eeprom", "read"}, {"eeprom", "write"}, {"firmware", "info"}, {"firmware", "upload"},
-    {"report"}};
+    {"report"},         {"explain"}};
 
 const std::set<std::string> commandWords{"find",     "identify", "config", "read",   "write",
                                          "keys",     "presets",  "show",   "eeprom", "info",
-                                         "firmware", "upload",   "report"};
+                                         "firmware", "upload",   "report", "explain"};
 
 bool isCommand(const CliOptions& o, const char* first, const char* second) {
     return o.command == Words{first, second};
@@ -49,6 +49,7 @@ std::string* fileSlot(CliOptions& o) {
     if (isCommand(o, "eeprom", "write") || isCommand(o, "firmware", "info") ||
         isCommand(o, "firmware", "upload"))
         return &o.file;
+    if (o.command == Words{"explain"}) return &o.file; // the code
     return nullptr;
 }
 
@@ -219,6 +220,7 @@ std::string cliUsage() {
                "  report [--out SOUBOR]  identifikuje modul a uloží zprávu pro podporu: verze programu\n"
                "                       a systému, ovladač, převodník, modul a každý rámec a odpověď\n"
                "                       (výchozí soubor kolvex-report-YYYYMMDD-HHMMSS.txt)\n"
+               "  explain KÓD          vypíše heslo příručky k chybě: 21, ERROR#21, D2XX 4 nebo FT_IO_ERROR\n"
                "  eeprom read [--out SOUBOR.eXX]\n"
                "                       vypíše EEPROM modulu jako šestnáctkovou tabulku 16 x 16 a uloží\n"
                "                       ji také jako soubor EEPROM\n"

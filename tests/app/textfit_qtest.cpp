@@ -1,4 +1,5 @@
 #include "app/ui/AppFont.h"
+#include "app/ui/HelpDesk.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/WireLogForm.h"
 #include "examples/ui/ExampleParts.h"
@@ -163,11 +164,15 @@ private slots:
         QVERIFY(log);
         QVERIFY(QTest::qWaitForWindowExposed(log));
         fit.check(*log, QStringLiteral("záznam komunikace"));
+        HelpWindow* help = rig.window->findChild<HelpDesk*>(QStringLiteral("helpDesk"))->showSection("intro");
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        fit.check(*help, QStringLiteral("příručka"));
         QVERIFY2(fit.checked() > 100, qPrintable(QString::number(fit.checked())));
         QStringList faults = fit.faults();
         faults << headerFaults(*log->findChild<QTreeWidget*>(QStringLiteral("lvOperations")),
                                QStringLiteral("záznam komunikace"));
         log->close();
+        help->close();
         for (QTabWidget* tabs : rig.window->findChildren<QTabWidget*>())
             for (int page = 0; page < tabs->count(); ++page) {
                 if (!tabs->isTabVisible(page)) continue;

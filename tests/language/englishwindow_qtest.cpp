@@ -1,5 +1,6 @@
 // An English run shows no Czech text: every caption, item, hint and title of the window, its
 // example windows, the wire log and the boxes of a few operations.
+#include "app/ui/HelpDesk.h"
 #include "app/ui/MainForm.h"
 #include "app/ui/WireLogForm.h"
 #include "examples/ui/LightingExamples.h"
@@ -172,6 +173,12 @@ private slots:
         found << czechTexts(*log, QStringLiteral("log"));
         if (looksCzech(log->shownLines())) found << QStringLiteral("log lines: ") + log->shownLines();
         log->close();
+        // The help window: its own texts and the whole guide it shows, at the last error's entry.
+        HelpWindow* help = rig.window->findChild<HelpDesk*>(QStringLiteral("helpDesk"))->showHelp();
+        QVERIFY(help);
+        found << czechTexts(*help, QStringLiteral("help"));
+        if (looksCzech(help->browser()->toPlainText())) found << QStringLiteral("help: the guide is Czech");
+        help->close();
         QVERIFY(rig.boxes.texts().size() >= 4);
         for (const std::string& box : rig.boxes.texts())
             if (looksCzech(QString::fromStdString(box)))

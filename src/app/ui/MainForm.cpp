@@ -7,6 +7,7 @@
 #include "app/ui/CommButtons.h"
 #include "app/ui/ConverterBox.h"
 #include "app/ui/EepromGrid.h"
+#include "app/ui/HelpDesk.h"
 #include "app/ui/LinkRunner.h"
 #include "app/ui/MessageBoxPrompter.h"
 #include "app/ui/PageFactories.h"
@@ -110,6 +111,7 @@ TMainForm::TMainForm(ConverterDriver& driver, Clock& clock, MainFormOptions opti
         ownBoxes_ = std::make_unique<MessageBoxPrompter>(this);
         boxes_ = ownBoxes_.get();
     }
+    boxes_ = &helpDesk(*this, *boxes_); // F1 after an error box opens its entry
     linkPrompter_ = std::make_unique<QtPrompter>(*boxes_);
     runner_ = std::make_unique<LinkRunner>();
     watch_ = new ConverterWatch(
@@ -244,6 +246,7 @@ QWidget* TMainForm::buildAboutPage() {
         layout->addSpacing(12);
     }
     layout->addWidget(language, 0, Qt::AlignHCenter);
+    layout->addWidget(createGuideButton(*this, page), 0, Qt::AlignHCenter);
     layout->addStretch(3);
     return page;
 }
