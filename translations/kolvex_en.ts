@@ -620,8 +620,6 @@ blocks: %3
         <translation>the module confirmed the write, but reads back otherwise:%1</translation>
     </message>
     <message>
-        <source>nahrávání firmware bylo přerušeno (%3) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
-        <translation>the firmware upload was broken off (%3) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
         <source>použití: kolvex [volby] &lt;příkaz&gt;
 příkazy:
   find                 ukáže převodník KX_USBLNK, nebo proč žádný nelze použít
@@ -675,7 +673,7 @@ commands:
   report [--out FILE]  identify the module and save a support report: the program&apos;s and
                        the system&apos;s versions, the driver, the converter, the module and
                        every frame and reply (default file kolvex-report-YYYYMMDD-HHMMSS.txt)
-  explain CODE         print the guide's entry for an error: 21, ERROR#21, D2XX 4 or FT_IO_ERROR
+  explain CODE         print the guide&apos;s entry for an error: 21, ERROR#21, D2XX 4 or FT_IO_ERROR
   eeprom read [--out FILE.eXX]
                        print the module&apos;s EEPROM as a 16 x 16 hex table, and save it as a
                        dump file
@@ -720,6 +718,10 @@ options (each that takes a value also takes it as --option=VALUE):
     <message>
         <source>Kdy poslat zprávu pro podporu:</source>
         <translation>When to send a support report:</translation>
+    </message>
+    <message>
+        <source>nahrávání firmware bylo přerušeno (%3) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
+        <translation>the firmware upload was broken off (%3) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
     </message>
 </context>
 <context>
