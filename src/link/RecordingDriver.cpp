@@ -42,10 +42,13 @@ public:
     }
     bool present() override { return inner_->present(); }
     FtStatus close() override {
-        const FtStatus status = noted("FT_Close", inner_->close());
-        if (!closed_)
+        const FtStatus status = inner_->close();
+        // A second close is the caller's tidying up: the log tells of the first one only.
+        if (!closed_) {
+            noted("FT_Close", status);
             recorder_.record(TraceDirection::Event,
                              status == FtOk ? "close" : "close: status " + std::to_string(status));
+        }
         closed_ = true;
         return status;
     }

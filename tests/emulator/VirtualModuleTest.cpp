@@ -237,7 +237,8 @@ TEST(DemoWorld, StateFilesThatCannotBeUsedAreRefusedAndKept) {
         {path("folder"), "je složka"},
         {path("fifo"), "není obyčejný soubor"},
         {"/dev/zero", "není obyčejný soubor"},
-        {path("big"), "víc než 768 bajtů"},
+        // the dump loader reads a longer file's first records, and names the first bad one
+        {path("big"), "záznam 1 (adresa 00)"},
         {path("missing/state.e40"), "jeho složka neexistuje"},
     };
     VirtualClock clock;

@@ -11,13 +11,14 @@ namespace {
 
 constexpr const char* converter = "KX_USBLNK v2.0";
 
-// The wire log's events of one operation, as the log holds them.
+// The wire log's events and failed calls of one operation, as the log holds them ("! " marks a failure).
 std::vector<std::string> events(const WireRecorder& recorder) {
     std::vector<std::string> seen;
     for (const WireEntry& entry : recorder.entries())
         for (const WireLine& line : entry.lines) {
-            EXPECT_EQ(line.direction, TraceDirection::Event) << line.bytes;
-            seen.push_back(line.bytes);
+            const bool failed = line.direction == TraceDirection::Failed;
+            EXPECT_TRUE(failed || line.direction == TraceDirection::Event) << line.bytes;
+            seen.push_back((failed ? "! " : "") + line.bytes);
         }
     return seen;
 }
@@ -51,15 +52,15 @@ TEST(RecordingDriver, AnOpenIsLoggedWithTheStatusOfAFailure) {
 }
 
 // Closing twice closes the driver's port twice, as the caller asked, but the log says it once,
-// with the status of the first close.
+// with the status of the first close (a failed one also as the line its box would show).
 TEST(RecordingDriver, AClosingIsLoggedOnce) {
     struct Case {
         FtStatus status;
-        std::string logged;
+        std::vector<std::string> logged;
     };
     const std::vector<Case> cases{
-        {FtOk, "close"},
-        {FtIoError, "close: status 4"},
+        {FtOk, {"close"}},
+        {FtIoError, {"! FT_Close - General IO error...", "close: status 4"}},
     };
     for (const Case& c : cases) {
         VirtualClock clock;
@@ -70,9 +71,11 @@ TEST(RecordingDriver, AClosingIsLoggedOnce) {
         recorder.begin("Operace");
         std::unique_ptr<Port> port;
         ASSERT_EQ(driver.openByDescription(converter, port), FtOk);
-        EXPECT_EQ(port->close(), c.status) << c.logged;
-        EXPECT_EQ(port->close(), c.status) << c.logged;
-        EXPECT_EQ(inner.script->calls, (std::vector<std::string>{"close()", "close()"})) << c.logged;
-        EXPECT_EQ(events(recorder), (std::vector<std::string>{"open KX_USBLNK v2.0", c.logged}));
+        EXPECT_EQ(port->close(), c.status);
+        EXPECT_EQ(port->close(), c.status);
+        EXPECT_EQ(inner.script->calls, (std::vector<std::string>{"close()", "close()"}));
+        std::vector<std::string> expected{"open KX_USBLNK v2.0"};
+        expected.insert(expected.end(), c.logged.begin(), c.logged.end());
+        EXPECT_EQ(events(recorder), expected);
     }
 }

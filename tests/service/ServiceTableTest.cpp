@@ -186,10 +186,10 @@ TEST(EepromDumpFile, ShortAndHugeFilesAreRefusedWholeLongerOnesGiveTheirFirst256
         ASSERT_TRUE(load.table) << c.name << ": " << load.error;
         EXPECT_EQ(dumpContent(*load.table), full.substr(0, 768)) << c.name;
     }
-    // A folder or a missing file holds no data either.
+    // A folder cannot be read as a dump, and a missing file gives no table either.
     const DumpLoad folder = loadEepromDump(dir.path().toStdString());
     EXPECT_EQ(folder.error,
-              "Otevíraný soubor \"" + dir.path().toStdString() + "\" neobsahuje žádná data !!!");
+              "Otevíraný soubor \"" + dir.path().toStdString() + "\" nelze přečíst !!!\rje složka, ne soubor");
     EXPECT_FALSE(loadEepromDump(dir.filePath("none.e40").toStdString()).table);
 }
 
