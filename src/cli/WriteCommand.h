@@ -2,7 +2,7 @@
 
 #include "cli/WriteVerify.h"
 #include "link/FrameExchange.h"
-#include "link/Generation.h"
+#include "language/Generation.h"
 #include "link/Identification.h"
 
 #include <cstdint>
