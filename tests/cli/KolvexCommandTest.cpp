@@ -89,6 +89,20 @@ TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
     EXPECT_FALSE(contains(run.err, "poznámka: Chyba")) << run.err;
 }
 
+// Gone only at the closing "END", after the module confirmed: the success stands, and the failed call
+// is a note saying so rather than an error line under it.
+TEST(KolvexIdentify, AConverterGoneAfterTheConfirmedWriteIsANote) {
+    const CliRun run =
+        runCliEn({"config", "write", "--demo", "--set", "Program=1", "--demo-fault", "unplug@2000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.has("The configuration was written to the RC Kolvex successfully !")) << run.err;
+    EXPECT_FALSE(run.has("Error: ")) << run.err;
+    EXPECT_TRUE(
+        run.has("kolvex: note: the converter stopped answering after the operation was done (the module "
+                "had confirmed it): FT_Read - General IO error"))
+        << run.err;
+}
+
 TEST(KolvexIdentify, TraceShowsTheFailedCallAsItsBoxDid) {
     // Pulled out while the reply is awaited: not only "> :\r", an empty reply and the close.
     const CliRun run = runCli({"identify", "--demo-fault", "unplug@150", "--trace"});
