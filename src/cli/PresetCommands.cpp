@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace kolvex {
 
@@ -346,6 +347,12 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
         {"PWM", &PresetWriteRequest::pwm},
         {"PWM_Min", &PresetWriteRequest::pwmMin},
         {"PWM_Max", &PresetWriteRequest::pwmMax}};
+    std::set<std::string> named;
+    const auto twice = [&](const std::string& key) {
+        if (named.insert(key).second) return false;
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "--set uvádí klíč %1 dvakrát"), {key});
+        return true;
+    };
     for (const std::string& pair : options.sets) {
         const auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {
@@ -366,8 +373,10 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
                 error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být 0 nebo 1"), {key});
                 return false;
             }
+            if (twice("ChB" + std::to_string(k))) return false;
             request.cells[k] = value == 1;
         } else if (const auto field = fields.find(key); field != fields.end()) {
+            if (twice(key)) return false;
             request.*(field->second) = value;
         } else {
             error = cliText(QT_TRANSLATE_NOOP("Cli", "neznámý klíč Presets %1; známé klíče: ChB1.., TimeAxe, "
