@@ -270,7 +270,7 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
     report.resultCode(outcome.operation.resultCode);
     report.message(cliResultMessage(outcome.operation, Generation::V40));
     // Only the answer to the end of the transfer is missing: the image may well be in the module.
-    if (outcome.operation.resultCode != ResultCode::FirmwareWritten && image.blockCount() > 0 &&
+    if (outcome.operation.resultCode == ResultCode::NoDataFromConverter && image.blockCount() > 0 &&
         outcome.blocksAcknowledged == static_cast<int>(image.blockCount()))
         report.note(
             cliText(QT_TRANSLATE_NOOP("Cli", "modul potvrdil všech %1 bloků, chybí jen odpověď na konec "
