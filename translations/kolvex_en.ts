@@ -496,10 +496,6 @@ exit status: 0 success, 20..34 the result code of an error message, 64 usage err
         <translation>%1 Nothing was written.</translation>
     </message>
     <message>
-        <source>na otázku padla odpověď Ne, nic nebylo zapsáno: %1</source>
-        <translation>the question was answered No, nothing was written: %1</translation>
-    </message>
-    <message>
         <source>nic nebylo zapsáno</source>
         <translation>nothing was written</translation>
     </message>
@@ -722,6 +718,46 @@ options (each that takes a value also takes it as --option=VALUE):
     <message>
         <source>nahrávání firmware bylo přerušeno (%3) po %1 z %2 bajtů; modul nemá úplný firmware, dokud se znovu nenahraje</source>
         <translation>the firmware upload was broken off (%3) after %1 of %2 bytes; the module holds no complete firmware until it is uploaded again</translation>
+    </message>
+    <message>
+        <source>převodník po dokončené operaci přestal odpovídat (modul ji už potvrdil): %1</source>
+        <translation>the converter stopped answering after the operation was done (the module had confirmed it): %1</translation>
+    </message>
+    <message>
+        <source>%1; nic nebylo přečteno ani uloženo</source>
+        <translation>%1; nothing was read or saved</translation>
+    </message>
+    <message>
+        <source>hodnota %1 klíče %2 (%3) je mimo jeho rozsah; rozsahy vypíše kolvex config keys</source>
+        <translation>the value %1 of %2 (%3) is outside its range; kolvex config keys lists the ranges</translation>
+    </message>
+    <message>
+        <source>--set uvádí klíč %1 dvakrát</source>
+        <translation>--set names the key %1 twice</translation>
+    </message>
+    <message>
+        <source>%1 má příponu předvoleb pro %2, ale jeho obsah je předvolby pro %3; vypsán je jako %3</source>
+        <translation>%1 has the preset extension of %2, but it holds presets for %3; it is shown as %3</translation>
+    </message>
+    <message>
+        <source>na otázku padla odpověď Ne, nic nebylo zapsáno: %1 (--yes na ni odpoví Ano)</source>
+        <translation>the question was answered No, nothing was written: %1 (--yes answers it Yes)</translation>
+    </message>
+    <message>
+        <source>soubor %1 obsahuje %2 z %3 políček; ostatní (%4) zůstala, jak je má modul</source>
+        <translation>the file %1 holds %2 of %3 cells; the others (%4) stayed as the module has them</translation>
+    </message>
+    <message>
+        <source>opravená tabulka nebyla nikam uložena; uložte ji volbou --out SOUBOR a zapište ji do modulu příkazem eeprom write SOUBOR</source>
+        <translation>the repaired table was not saved anywhere; save it with --out FILE and write it to the module with eeprom write FILE</translation>
+    </message>
+    <message>
+        <source>%1; nic nebylo uloženo</source>
+        <translation>%1; nothing was saved</translation>
+    </message>
+    <message>
+        <source>modul potvrdil všech %1 bloků, chybí jen odpověď na konec přenosu (EOT); nový firmware v něm už může být: jeho verzi ukáže kolvex identify</source>
+        <translation>the module acknowledged all %1 blocks; only the answer to the end of the transfer (EOT) is missing, so the new firmware may already be in it: kolvex identify shows its version</translation>
     </message>
 </context>
 <context>
@@ -1885,6 +1921,10 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     <message>
         <source>Otevíraný soubor &quot;%1&quot; nelze přečíst !!!<byte value="xd"/>%2</source>
         <translation>The file &quot;%1&quot; cannot be read !!!<byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>do jeho složky nelze zapisovat</source>
+        <translation>its folder takes no new file</translation>
     </message>
 </context>
 <context>

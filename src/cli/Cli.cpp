@@ -125,6 +125,10 @@ int runIdentify(CliSession& session) {
     // code, not "unknown error".
     if (!outcome.opened && outcome.resultCode == ResultCode::UnknownError)
         outcome.resultCode = ResultCode::ConverterOpenFailed;
+    if (session.reportTakenConverter(outcome)) {
+        session.operationFinished(outcome);
+        return session.finish(false, exitUnavailable);
+    }
     const IdentifyOutcome identity = outcome.identity.value_or(IdentifyOutcome{});
     // The versions are the module's own bytes: shown escaped, as the trace shows them.
     const std::string hw = escapeBytes(identity.hwVersion);
@@ -178,9 +182,13 @@ int runReport(CliSession& session) {
             report.data("hardware", q(escapeBytes(identity.hwVersion)));
             report.data("firmware", q(escapeBytes(identity.fwVersion)));
         }
-        report.resultCode(outcome.resultCode);
-        report.message(cliResultMessage(outcome));
-        status = cliExitStatus(outcome.resultCode);
+        if (session.reportTakenConverter(outcome)) {
+            status = exitUnavailable;
+        } else {
+            report.resultCode(outcome.resultCode);
+            report.message(cliResultMessage(outcome));
+            status = cliExitStatus(outcome.resultCode);
+        }
     }
     status = session.finish(identified, status);
 

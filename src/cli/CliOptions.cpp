@@ -4,6 +4,7 @@
 #include "emulator/FaultNames.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #ifndef KOLVEX_VERSION
@@ -59,6 +60,12 @@ bool takesDemoValue(CliOptions& o, const std::string& next) {
     if (next.empty() || next.front() == '-' || commandWords.contains(next)) return false;
     const std::string* file = fileSlot(o);
     if (!file || !file->empty()) return true;
+    // Shaped as HW/FW (three characters each) it is the module's versions, right or wrong, unless a
+    // file has that name.
+    std::error_code ignored;
+    if (next.size() == 7 && next[3] == '/' && next.find('/', 4) == std::string::npos &&
+        !std::filesystem::exists(next, ignored))
+        return true;
     return std::all_of(next.begin(), next.end(),
                        [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '/'; });
 }

@@ -1,6 +1,7 @@
 #include "cli/CliSession.h"
 
 #include "cli/Cli.h"
+#include "cli/CliFiles.h"
 #include "cli/CliText.h"
 #include "cli/WriteVerify.h"
 #include "diagnostics/WireLogFormat.h"
@@ -9,6 +10,9 @@
 #include "link/DriverChoice.h"
 #include "link/MessageText.h"
 #include "link/ResultMessages.h"
+#include "settings/FileAccess.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -56,6 +60,22 @@ std::string libraryMissingText() {
     return text;
 }
 
+// Boxes of the closing "END" after a success, told as notes.
+class AfterSuccessPrompter final : public Prompter {
+public:
+    explicit AfterSuccessPrompter(CliReport& report)
+        : report_(report) {}
+    void showMessage(BoxKind, const std::string& text) override {
+        report_.note(cliText(QT_TRANSLATE_NOOP("Cli", "převodník po dokončené operaci přestal odpovídat "
+                                                      "(modul ji už potvrdil): %1"),
+                             {withPlainLineBreaks(text)}));
+    }
+    bool askYesNo(BoxKind, const std::string&) override { return false; }
+
+private:
+    CliReport& report_;
+};
+
 } // namespace
 
 std::string cliResultMessage(const ModuleOperationOutcome& outcome, std::optional<Generation> page) {
@@ -74,6 +94,7 @@ int finishOperation(CliSession& session, const ModuleOperationOutcome& outcome, 
                     std::uint8_t successCode, std::optional<Generation> page) {
     CliReport& report = session.report();
     const bool identified = outcome.identity && outcome.identity->inCommMode;
+    if (session.reportTakenConverter(outcome)) return session.finish(false, exitUnavailable);
     if (outcome.resultCode == requestRefusedCode) {
         // An unanswered question has said so already.
         if (!session.prompter().questionUnanswered()) report.error(refusal);
@@ -156,6 +177,32 @@ bool CliSession::stateCanBeSaved() {
     return replaceable.ok;
 }
 
+std::optional<int> CliSession::settleOutBeforeRead(const std::string& out,
+                                                   const std::function<std::string(Generation)>& extension,
+                                                   const std::function<std::string(const QString&)>& question,
+                                                   bool& replaceAsked) {
+    replaceAsked = false;
+    if (out.empty()) return std::nullopt;
+    const auto refuse = [this](const FileResult& failure) {
+        report_.error(
+            cliText(QT_TRANSLATE_NOOP("Cli", "%1; nic nebylo přečteno ani uloženo"), {failure.error}));
+        return finish(false, exitOutputFailed);
+    };
+    if (const FileResult folder = checkFolderWritable(QString::fromStdString(out)); !folder)
+        return refuse(folder);
+    // Without the generation in the name, the file's name depends on the module.
+    const auto named = generationOfName(out, extension);
+    if (!named) return std::nullopt;
+    const QString path = QString::fromStdString(completedName(out, extension(*named)));
+    if (const FileResult replaceable = checkReplaceable(path); !replaceable) return refuse(replaceable);
+    if (!QFileInfo::exists(path)) return std::nullopt;
+    replaceAsked = true;
+    if (prompter_.askYesNo(BoxKind::Warning, question(path))) return std::nullopt;
+    if (prompter_.questionUnanswered()) return finish(false, exitQuestionUnanswered);
+    report_.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 zůstal, jak byl; nic nebylo uloženo"), {path}));
+    return finish(false, exitUsage);
+}
+
 bool CliSession::findConverter() {
     WireOperationScope scope(recorder_.get(),
                              messageText(QT_TRANSLATE_NOOP("Messages", "Hledání převodníku")));
@@ -185,6 +232,13 @@ bool CliSession::findConverter() {
         return false;
     }
     return false;
+}
+
+bool CliSession::reportTakenConverter(const ModuleOperationOutcome& outcome) {
+    if (outcome.opened || !driver_->openRefusedInUse()) return false;
+    report_.error(driver_->openHint());
+    openHintReported_ = true;
+    return true;
 }
 
 OperationContext CliSession::context() {
@@ -235,7 +289,12 @@ std::string CliSession::supportReport() const {
 int CliSession::finish(bool moduleIdentified, int status) {
     if (moduleIdentified) {
         OperationContext end = context();
-        sendEnd(end);
+        // After a success the module has done its part: a converter that fails at "END" is a note, not
+        // an error line under the success.
+        AfterSuccessPrompter afterSuccess(report_);
+        OperationContext quiet{end.driver, end.clock,    afterSuccess, end.converterDescription,
+                               end.trace,  end.removals, end.recorder};
+        sendEnd(status == 0 ? quiet : end);
         recorder_->finish(std::nullopt, {});
     }
     if (status != 0 && !openHintReported_) {

@@ -10,8 +10,10 @@
 #include "link/RecordingDriver.h"
 #include "link/WireRecorder.h"
 
+#include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace kolvex {
@@ -63,6 +65,9 @@ public:
 
     // Runs the converter search; false (with the reason reported) when no converter is usable.
     bool findConverter();
+    // Another program took the converter between the search and the operation's open: reported as the
+    // search reports a converter in use, and true; the command then ends with exitUnavailable.
+    bool reportTakenConverter(const ModuleOperationOutcome& outcome);
     const ConverterSearchOutcome& converter() const { return search_; }
 
     // Begins the next operation's entry in the wire log: its frames go there (and with --trace to
@@ -89,6 +94,14 @@ public:
     const std::string& setupError() const { return setupError_; }
     // The virtual module's state file can take what a write changes; false with the reason reported.
     bool stateCanBeSaved();
+    // What a read saved to --out needs before the module is touched: a folder that takes the file
+    // and, when the name's extension already says the generation (extension gives each one's), a
+    // file that may be replaced and the answer to the replace question (asked by question). Returns
+    // the exit status of a refusal, else nullopt; replaceAsked tells whether the question was settled.
+    std::optional<int> settleOutBeforeRead(const std::string& out,
+                                           const std::function<std::string(Generation)>& extension,
+                                           const std::function<std::string(const QString&)>& question,
+                                           bool& replaceAsked);
 
 private:
     const CliOptions& options_;

@@ -31,13 +31,22 @@ QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::optional<int> parseInt(std::string_view text) {
+// A whole number; outOfRange tells a number too large for any key from text that is none.
+std::optional<int> parseInt(std::string_view text, bool& outOfRange) {
+    outOfRange = false;
     if (text.starts_with('+')) text.remove_prefix(1);
     int value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    outOfRange = !text.empty() && ec == std::errc::result_out_of_range && ptr == end;
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+std::string tooLargeText(const std::string& key, const std::string& value, const std::string& source) {
+    return cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 (%3) je mimo jeho rozsah; rozsahy vypíše "
+                                            "kolvex config keys"),
+                   {value, key, source});
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -176,7 +185,12 @@ bool readSettingsFile(const std::string& name, std::vector<GivenValue>& values, 
             return false;
         }
         const std::string text = ini.value(configurationSection, key).value_or("");
-        const auto value = parseInt(text);
+        bool outOfRange = false;
+        const auto value = parseInt(text, outOfRange);
+        if (outOfRange) {
+            error = tooLargeText(key, text, name);
+            return false;
+        }
         if (!value) {
             error =
                 cliText(QT_TRANSLATE_NOOP("Cli", "soubor nastavení %1: hodnota %2 musí být celé číslo, ne "
@@ -294,6 +308,7 @@ bool prepareConfigWrite(const CliOptions& options, ConfigWriteRequest& request, 
         report.error(error);
         return false;
     }
+    std::set<std::string> setKeys;
     for (const auto& pair : options.sets) {
         const auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {
@@ -307,7 +322,16 @@ bool prepareConfigWrite(const CliOptions& options, ConfigWriteRequest& request, 
             return false;
         }
         const std::string& key = *known;
-        const auto value = parseInt(std::string_view(pair).substr(eq + 1));
+        if (!setKeys.insert(key).second) {
+            report.error(cliText(QT_TRANSLATE_NOOP("Cli", "--set uvádí klíč %1 dvakrát"), {key}));
+            return false;
+        }
+        bool outOfRange = false;
+        const auto value = parseInt(std::string_view(pair).substr(eq + 1), outOfRange);
+        if (outOfRange) {
+            report.error(tooLargeText(key, pair.substr(eq + 1), "--set"));
+            return false;
+        }
         if (!value) {
             report.error(cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
                                  {key, pair.substr(eq + 1)}));

@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace kolvex {
 
@@ -204,6 +205,13 @@ int runShow(const CliOptions& options, CliReport& report) {
         report.error(terminalText(error));
         return exitUsage;
     }
+    const auto extension = [](Generation g) { return std::string(presetLayout(g).fileExtension); };
+    if (const auto named = generationOfName(options.presetFile, extension);
+        named && *named != file->generation)
+        report.note(
+            cliText(QT_TRANSLATE_NOOP("Cli", "%1 má příponu předvoleb pro %2, ale jeho obsah je předvolby "
+                                             "pro %3; vypsán je jako %3"),
+                    {options.presetFile, versionText(*named), versionText(file->generation)}));
     PresetGrid grid(file->generation);
     const PresetFileLoad load = applyPresetFile(file->bytes, grid);
     if (load.cellsRead < grid.cellCount())
@@ -229,6 +237,11 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
                              {options.out}));
         return session.finish(false, exitUsage);
     }
+    const auto extension = [](Generation g) { return std::string(presetLayout(g).fileExtension); };
+    bool replaceAsked = false;
+    if (const auto refused =
+            session.settleOutBeforeRead(options.out, extension, overwriteQuestion, replaceAsked))
+        return *refused;
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
     std::optional<PresetGrid> grid;
     OperationContext context = session.context();
@@ -246,7 +259,6 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
     if (!grid || out.isEmpty() || status != 0) return status;
 
     // A name that ends in another generation's extension is refused, not extended.
-    const auto extension = [](Generation g) { return std::string(presetLayout(g).fileExtension); };
     if (const auto named = generationOfName(options.out, extension); named && *named != grid->generation()) {
         report.error(
             cliText(QT_TRANSLATE_NOOP("Cli", "%1 je název souboru předvoleb pro %2, modul je %3; nic "
@@ -257,7 +269,13 @@ int runRead(const CliOptions& options, CliReport& report, Clock* clock, std::ist
     // The file of the module's generation: its extension is added unless the name holds it. Only
     // now is the name known that the overwrite question must be about.
     const QString path = QString::fromStdString(completedName(options.out, extension(grid->generation())));
-    if (QFileInfo::exists(path) && !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(path))) {
+    // A file that cannot be replaced is refused before it is asked about.
+    if (const FileResult replaceable = checkReplaceable(path); !replaceable) {
+        report.error(terminalText(messageText(presetSaveFailedText)) + " " + replaceable.error);
+        return exitOutputFailed;
+    }
+    if (!replaceAsked && QFileInfo::exists(path) &&
+        !session.prompter().askYesNo(BoxKind::Warning, overwriteQuestion(path))) {
         if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
         report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 zůstal, jak byl; nic nebylo uloženo"), {path}));
         return exitUsage;
@@ -290,9 +308,11 @@ public:
     }
     bool askYesNo(BoxKind kind, const std::string& text) override {
         const bool yes = questions_.askYesNo(kind, text);
+        // What the question was about is its first line; the question itself was shown above.
         if (!yes)
-            said_ = cliText(QT_TRANSLATE_NOOP("Cli", "na otázku padla odpověď Ne, nic nebylo zapsáno: %1"),
-                            {withPlainLineBreaks(text)});
+            said_ = cliText(QT_TRANSLATE_NOOP("Cli", "na otázku padla odpověď Ne, nic nebylo zapsáno: %1 "
+                                                     "(--yes na ni odpoví Ano)"),
+                            {text.substr(0, text.find_first_of("\r\n"))});
         return yes;
     }
     std::string refusal() const {
@@ -327,6 +347,12 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
         {"PWM", &PresetWriteRequest::pwm},
         {"PWM_Min", &PresetWriteRequest::pwmMin},
         {"PWM_Max", &PresetWriteRequest::pwmMax}};
+    std::set<std::string> named;
+    const auto twice = [&](const std::string& key) {
+        if (named.insert(key).second) return false;
+        error = cliText(QT_TRANSLATE_NOOP("Cli", "--set uvádí klíč %1 dvakrát"), {key});
+        return true;
+    };
     for (const std::string& pair : options.sets) {
         const auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0) {
@@ -347,8 +373,10 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
                 error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být 0 nebo 1"), {key});
                 return false;
             }
+            if (twice("ChB" + std::to_string(k))) return false;
             request.cells[k] = value == 1;
         } else if (const auto field = fields.find(key); field != fields.end()) {
+            if (twice(key)) return false;
             request.*(field->second) = value;
         } else {
             error = cliText(QT_TRANSLATE_NOOP("Cli", "neznámý klíč Presets %1; známé klíče: ChB1.., TimeAxe, "
@@ -488,6 +516,19 @@ int runWrite(const CliOptions& options, CliReport& report, Clock* clock, std::is
             if (code != presetsReadCode) return code;
         }
         if (!applyRequest(request, *grid, refusal)) return requestRefused;
+        // A short file leaves cells to the module, as presets show leaves them off.
+        if (request.file && !request.effect) {
+            PresetGrid probe(generation);
+            const int inFile = applyPresetFile(request.file->bytes, probe).cellsRead;
+            int fromModule = 0;
+            for (int k = inFile + 1; k <= grid->cellCount(); ++k)
+                fromModule += request.cells.contains(k) ? 0 : 1;
+            if (fromModule > 0)
+                report.note(
+                    cliText(QT_TRANSLATE_NOOP("Cli", "soubor %1 obsahuje %2 z %3 políček; ostatní (%4) "
+                                                     "zůstala, jak je má modul"),
+                            {request.file->path, inFile, grid->cellCount(), fromModule}));
+        }
         // The page's checks: the box that refuses is the refusal's message.
         RefusalPrompter checks(session.prompter());
         if (!checkPresetWrite(*grid, checks)) {

@@ -67,9 +67,14 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
                              {options.out}));
         return session.finish(false, exitUsage);
     }
+    bool replaceAsked = false;
+    if (const auto refused =
+            session.settleOutBeforeRead(options.out, dumpExtension, replaceQuestion, replaceAsked))
+        return *refused;
     if (!session.findConverter()) return session.finish(false, exitUnavailable);
     OperationContext context = session.context();
     const ServiceReadResult read = runServiceRead(context, std::nullopt, EepromTable{});
+    if (session.reportTakenConverter(read.operation)) return session.finish(false, exitUnavailable);
     const std::uint8_t code = read.operation.resultCode;
     const bool identified = read.operation.identity && read.operation.identity->inCommMode;
     // The repair question stopped the command: nothing is shown as read.
@@ -91,6 +96,12 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
     }
     report.resultCode(code);
     report.message(cliResultMessage(read.operation));
+    // The message asks for the repaired data to be written; the command line keeps no table to do it from.
+    if (code == tableRepaired && options.out.empty())
+        report.note(
+            cliText(QT_TRANSLATE_NOOP("Cli", "opravená tabulka nebyla nikam uložena; uložte ji volbou "
+                                             "--out SOUBOR a zapište ji do modulu příkazem eeprom write "
+                                             "SOUBOR")));
     const int status = session.finish(identified, cliExitStatus(code));
     if (!read.table || !read.generation || options.out.empty() || status != 0) return status;
 
@@ -109,13 +120,19 @@ int runEepromRead(const CliOptions& options, CliReport& report, Clock* clock, st
     }
     const std::string path = completedName(options.out, dumpExtension(generation));
     const QString qpath = QString::fromStdString(path);
-    if (QFileInfo::exists(qpath) && !session.prompter().askYesNo(BoxKind::Warning, replaceQuestion(qpath))) {
+    // A file that cannot be replaced is refused before it is asked about.
+    if (const FileResult replaceable = checkReplaceable(qpath); !replaceable) {
+        report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1; nic nebylo uloženo"), {replaceable.error}));
+        return exitOutputFailed;
+    }
+    if (!replaceAsked && QFileInfo::exists(qpath) &&
+        !session.prompter().askYesNo(BoxKind::Warning, replaceQuestion(qpath))) {
         if (session.prompter().questionUnanswered()) return exitQuestionUnanswered;
         report.error(cliText(QT_TRANSLATE_NOOP("Cli", "%1 zůstal, jak byl; nic nebylo uloženo"), {path}));
         return exitUsage;
     }
     if (const std::string error = saveEepromDump(path, *read.table); !error.empty()) {
-        report.error(error + "\n" + path);
+        report.error(error); // names the file already
         return exitOutputFailed;
     }
     report.data("savedFile", q(path));
@@ -231,6 +248,7 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
         interruptedBy = interrupt.signal();
     }
     progress.finish();
+    if (session.reportTakenConverter(outcome.operation)) return session.finish(false, exitUnavailable);
     reportImage(report, load);
     report.data("bytesSent", static_cast<qint64>(outcome.transferred));
     report.data("blocksSent", outcome.blocksAcknowledged);
@@ -251,6 +269,14 @@ int runFirmwareUpload(const CliOptions& options, CliReport& report, Clock* clock
     }
     report.resultCode(outcome.operation.resultCode);
     report.message(cliResultMessage(outcome.operation, Generation::V40));
+    // Only the answer to the end of the transfer is missing: the image may well be in the module.
+    if (outcome.operation.resultCode == ResultCode::NoDataFromConverter && image.blockCount() > 0 &&
+        outcome.blocksAcknowledged == static_cast<int>(image.blockCount()))
+        report.note(
+            cliText(QT_TRANSLATE_NOOP("Cli", "modul potvrdil všech %1 bloků, chybí jen odpověď na konec "
+                                             "přenosu (EOT); nový firmware v něm už může být: jeho "
+                                             "verzi ukáže kolvex identify"),
+                    {image.blockCount()}));
     return session.finish(false, cliExitStatus(outcome.operation.resultCode));
 }
 

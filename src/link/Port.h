@@ -51,6 +51,8 @@ public:
     virtual std::string describe(const std::string& converterDescription) const { return name(); }
     // Why the last open failed, where the driver knows more than its status; empty otherwise.
     virtual std::string openHint() const { return {}; }
+    // The last open failed because another program holds the converter, where the driver can tell.
+    virtual bool openRefusedInUse() const { return false; }
     // The device node the driver was told to use, to be watched for coming and going; empty when the
     // driver finds its converter in the device list.
     virtual std::string watchedPath() const { return {}; }

@@ -27,6 +27,7 @@ public:
         return inner_.describe(converterDescription);
     }
     std::string openHint() const override { return inner_.openHint(); }
+    bool openRefusedInUse() const override { return inner_.openRefusedInUse(); }
     std::string watchedPath() const override { return inner_.watchedPath(); }
 
 private:

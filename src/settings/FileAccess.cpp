@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -62,11 +63,22 @@ FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& con
     return {};
 }
 
-FileResult checkReplaceable(const QString& path) {
+FileResult checkFolderWritable(const QString& path) {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
         return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "jeho složka neexistuje")));
+    // Rights alone do not tell (root passes them, a read-only mount refuses everyone): a file is made
+    // there and removed.
+    QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".kolvex-probe-XXXXXX")));
+    if (!probe.open())
+        return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "do jeho složky nelze zapisovat")));
+    return {};
+}
+
+FileResult checkReplaceable(const QString& path) {
+    if (FileResult folder = checkFolderWritable(path); !folder) return folder;
+    const QFileInfo info(path);
     if (!info.exists()) return {};
     if (info.isDir()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
     if (!info.isFile()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));

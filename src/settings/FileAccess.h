@@ -23,7 +23,10 @@ inline constexpr qint64 maxSettingsFileBytes = 1 << 20;
 // them, so a FIFO never blocks and /dev/zero is never read whole.
 FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& content);
 
-// Whether a file could be replaced: its folder exists, and the file, where it exists, is a regular
+// Whether a file could be made at path: its folder exists and takes a new file.
+FileResult checkFolderWritable(const QString& path);
+
+// Whether a file could be replaced: its folder takes a new file, and the file, where it exists, is a regular
 // file (behind any symbolic links) that is not read-only. Read-only means without the owner's write
 // right, also for a user who could write it anyway.
 FileResult checkReplaceable(const QString& path);

@@ -89,6 +89,20 @@ TEST(KolvexIdentify, BoxesRaisedMidwayAreNeverLabelledNotes) {
     EXPECT_FALSE(contains(run.err, "poznámka: Chyba")) << run.err;
 }
 
+// Gone only at the closing "END", after the module confirmed: the success stands, and the failed call
+// is a note saying so rather than an error line under it.
+TEST(KolvexIdentify, AConverterGoneAfterTheConfirmedWriteIsANote) {
+    const CliRun run =
+        runCliEn({"config", "write", "--demo", "--set", "Program=1", "--demo-fault", "unplug@2000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.has("The configuration was written to the RC Kolvex successfully !")) << run.err;
+    EXPECT_FALSE(run.has("Error: ")) << run.err;
+    EXPECT_TRUE(
+        run.has("kolvex: note: the converter stopped answering after the operation was done (the module "
+                "had confirmed it): FT_Read - General IO error"))
+        << run.err;
+}
+
 TEST(KolvexIdentify, TraceShowsTheFailedCallAsItsBoxDid) {
     // Pulled out while the reply is awaited: not only "> :\r", an empty reply and the close.
     const CliRun run = runCli({"identify", "--demo-fault", "unplug@150", "--trace"});
@@ -227,6 +241,10 @@ TEST(KolvexUsage, ErrorsSayWhatIsWrongAndExit64) {
         {{"config", "write", "--demo", "--set", "Colour=1"}, "unknown settings key Colour"},
         {{"config", "write", "--demo", "--set", "Program=x"}, "must be a whole number"},
         {{"config", "write", "--demo", "--set", "Program=4"}, "Program (--set) is outside its range 0..3"},
+        {{"config", "write", "--demo", "--set", "Program=99999999999999999999999"},
+         "the value 99999999999999999999999 of Program (--set) is outside its range"},
+        {{"config", "write", "--demo", "--set", "Program=1", "--set", "program=3"},
+         "--set names the key Program twice"},
         {{"config", "write", "--demo", "3.0/5.1", "--set", "Voltage=40"}, "does not exist on RC Kolvex v3.0"},
         {{"config", "write", "--demo", "--set", "StickLeft1=800"}, "outside its range 896..1376"},
         {{"config", "write", "--demo", "/nonexistent.ini"}, "does not exist"},
@@ -262,6 +280,17 @@ TEST(KolvexUsage, MalformedDemoVersionsNameTheOptionInBothForms) {
     // Where a settings file may follow, a name is taken as the file, not as the module.
     const CliRun file = runCliEn({"config", "write", "--demo", "/nonexistent.ini"});
     EXPECT_TRUE(contains(file.err, "the settings file /nonexistent.ini does not exist")) << file.err;
+    // A value shaped as the versions is the module's there too, and a wrong one is --demo's error.
+    for (const auto& args :
+         {std::vector<std::string>{"config", "write", "--demo", "4.0/x.y", "--set", "Program=1"},
+          std::vector<std::string>{"presets", "write", "--demo", "4.0/x.y", "l.r40"},
+          std::vector<std::string>{"eeprom", "write", "--demo", "x.y/2.5", "a.e40"},
+          std::vector<std::string>{"firmware", "upload", "--demo", "4.0/2.x", "f.bin"},
+          std::vector<std::string>{"firmware", "info", "--demo", "4.0/2.x", "f.bin"}}) {
+        const CliRun run = runCliEn(args);
+        EXPECT_EQ(run.status, 64) << args[0];
+        EXPECT_TRUE(contains(run.err, "--demo expects HW/FW")) << run.err;
+    }
 }
 
 TEST(KolvexJson, EveryOutcomeIsOneObjectWithItsStatus) {
@@ -584,6 +613,64 @@ TEST(KolvexDemoState, FilesThatCannotHoldTheModuleAreRefused) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(files.dir.path().toStdString()))
         ++entries;
     EXPECT_EQ(entries, 2u);
+}
+
+// What does not depend on the module is settled before the converter is opened. Root writes past
+// any rights, so the folder no file can be made in is /proc.
+TEST(KolvexRefusalsFirst, FoldersThatTakeNoFileAndQuestionsNobodyAnswersStopBeforeTheModule) {
+    Files files;
+    const std::string keptPresets = files.write("kept.r40", "kept");
+    const std::string keptDump = files.write("kept.e40", "kept");
+    const std::string readOnly = files.write("readonly.r40", "kept");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{"config", "write", "--set", "Program=1", "--demo-state", "/proc/new.e40"},
+         64,
+         "/proc/new.e40: its folder takes no new file"},
+        {{"presets", "write", "--set", "PWM_Min=20", "--demo-state", "/proc/new.e40"},
+         64,
+         "its folder takes no new file"},
+        {{"presets", "read", "--out", "/proc/lights.r40"},
+         74,
+         "/proc/lights.r40: its folder takes no new file"},
+        {{"presets", "read", "--out", "/proc/lights"}, 74, "its folder takes no new file"},
+        {{"eeprom", "read", "--out", "/proc/dump"}, 74, "its folder takes no new file"},
+        {{"report", "--out", "/proc/report.txt"}, 74, "its folder takes no new file"},
+        {{"eeprom", "read", "--out", files.path("none/x")}, 74, "none/x: its folder does not exist"},
+        // The name says the generation, so the file it replaces is known before the module is.
+        {{"presets", "read", "--out", keptPresets}, 66, "\"" + keptPresets + "\" already exists"},
+        {{"eeprom", "read", "--out", keptDump}, 66, "\"" + keptDump + "\" already exists"},
+        {{"presets", "read", "--yes", "--out", readOnly}, 74, "read-only"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--demo", "--trace"});
+        const CliRun run = runCliEn(args);
+        EXPECT_EQ(run.status, c.status) << c.says << "\n" << run.err;
+        EXPECT_TRUE(run.has(c.says)) << run.err;
+        EXPECT_FALSE(run.has(" ms > ")) << run.err; // not even the identification
+        // A file that cannot be replaced is not asked about.
+        if (c.status != 66) EXPECT_FALSE(run.has("really want to replace")) << run.err;
+    }
+    EXPECT_EQ(slurp(keptPresets), "kept");
+    EXPECT_EQ(slurp(keptDump), "kept");
+    // The path is named once.
+    const CliRun missing = runCliEn({"eeprom", "read", "--demo", "--out", files.path("none/x")});
+    EXPECT_EQ(missing.err.find(files.path("none/x")), missing.err.rfind(files.path("none/x"))) << missing.err;
+
+    // Where the name leaves the generation open, a file that cannot be replaced is refused before the
+    // question about it.
+    const std::string readOnlyDump = files.write("ro.e40", "kept");
+    fs::permissions(readOnlyDump, fs::perms::owner_read);
+    const CliRun late = runCliEn({"eeprom", "read", "--demo", "--yes", "--out", files.path("ro")});
+    EXPECT_EQ(late.status, 74) << late.err;
+    EXPECT_TRUE(late.has("read-only")) << late.err;
+    EXPECT_FALSE(late.has("already exists")) << late.err;
 }
 
 TEST(KolvexQuestions, YesTerminalOrAStopWithItsOwnStatus) {

@@ -109,6 +109,18 @@ TEST(KolvexPresets, WhatTheRequestDoesNotGiveComesFromTheModule) {
     EXPECT_EQ(module.eeprom()[69], 2);
     EXPECT_EQ(module.eeprom()[70], 2);
     EXPECT_EQ(module.eeprom()[72], 10);
+
+    // A file cut short leaves the rest to the module, and says so.
+    const std::string whole = folder.path("whole.r40");
+    ASSERT_TRUE(savePresetFile(QString::fromStdString(whole), PresetGrid(Generation::V40)));
+    const std::string cut = folder.path("trunc.r40");
+    std::ofstream(cut, std::ios::binary) << slurp(whole).substr(0, 6 * presetRecordSize);
+    const CliRun shortFile = runCliEn({"presets", "write", cut, "--demo-state", state});
+    EXPECT_EQ(shortFile.status, 0) << shortFile.err;
+    EXPECT_TRUE(shortFile.err.find("the file " + cut + " holds 5 of ") != std::string::npos) << shortFile.err;
+    EXPECT_TRUE(shortFile.err.find("stayed as the module has them") != std::string::npos) << shortFile.err;
+    const CliRun wholeFile = runCliEn({"presets", "write", whole, "--demo-state", state});
+    EXPECT_EQ(wholeFile.err.find("stayed as the module has them"), std::string::npos) << wholeFile.err;
 }
 
 TEST(KolvexPresets, ShowPrintsAFileWithoutAModule) {
@@ -132,6 +144,16 @@ TEST(KolvexPresets, ShowPrintsAFileWithoutAModule) {
     const CliRun asJson = runCli({"presets", "show", file, "--json"});
     EXPECT_EQ(json(asJson.out)["columnBytes"].toArray()[0].toInt(), 1);
     EXPECT_EQ(json(asJson.out)["hardware"].toString(), "3.0");
+
+    // The content decides, and a name of another generation is pointed out.
+    const std::string misnamed = folder.path("a.r40");
+    std::ofstream(misnamed, std::ios::binary) << slurp(file);
+    const CliRun other = runCliEn({"presets", "show", misnamed});
+    EXPECT_EQ(other.status, 0);
+    EXPECT_NE(other.err.find(misnamed + " has the preset extension of v4.0, but it holds presets for v3.0"),
+              std::string::npos)
+        << other.err;
+    EXPECT_EQ(run.err.find("preset extension"), std::string::npos) << run.err;
 }
 
 TEST(KolvexPresets, RefusalsAndTheirStatuses) {
@@ -152,6 +174,12 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         {{"presets", "write", "--demo"}, 64, "needs a preset file"},
         {{"presets", "write", "--demo", "--set", "Speed=3"}, 64, "unknown Presets key"},
         {{"presets", "write", "--demo", "--set", "ChB3=2"}, 64, "must be 0 or 1"},
+        {{"presets", "write", "--demo", "--set", "TimeAxe=100", "--set", "timeaxe=200"},
+         64,
+         "--set names the key TimeAxe twice"},
+        {{"presets", "write", "--demo", "--set", "ChB3=1", "--set", "chb03=0"},
+         64,
+         "--set names the key ChB3 twice"},
         {{"presets", "write", "--demo-state", state, "--set", "TimeAxe=7"},
          64,
          "the value 7 of TimeAxe is not on the 5 ms step (5..500 in steps of 5)"},
@@ -374,8 +402,12 @@ TEST(KolvexPresets, ARefusalSaysWhy) {
         EXPECT_EQ(test::runKolvexAsMain(english ? test::inEnglish(fast) : fast, out, err, &clock, &no), 64);
         const QString message = json(out.str())["message"].toString();
         if (english) {
-            EXPECT_TRUE(message.startsWith("the question was answered No, nothing was written: "))
+            EXPECT_TRUE(message.startsWith("the question was answered No, nothing was written: The relays "
+                                           "switch too fast !!!"))
                 << message.toStdString();
+            // What was refused and what answers it, not the question again.
+            EXPECT_FALSE(message.contains("Write anyway?")) << message.toStdString();
+            EXPECT_TRUE(message.endsWith("(--yes answers it Yes)")) << message.toStdString();
         } else {
             EXPECT_TRUE(message.startsWith("na otázku padla odpověď Ne, nic nebylo zapsáno: "))
                 << message.toStdString();

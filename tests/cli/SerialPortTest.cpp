@@ -235,6 +235,33 @@ TEST(KolvexSerialPort, APortThatGoesAwayAfterTheSearchIsNamed) {
     EXPECT_TRUE(contains(err.str(), "poznámka: Zařízení " + link + " neexistuje.")) << err.str();
 }
 
+// Another program takes the converter between the search and the operation's open: the same refusal
+// as when the search finds it taken (69), not a failed connection.
+TEST(KolvexSerialPort, AConverterTakenAfterTheSearchIsRefusedAsInUse) {
+    test::PtyModuleProcess module{std::vector<std::string>{}};
+    ASSERT_FALSE(module.slave().empty()) << "kolvex-pty-module did not start";
+    useLanguage(Language::Czech);
+    const CliParse parse = parseCliOptions({"config", "read", "--port", module.slave(), "--json"});
+    ASSERT_EQ(parse.error, "");
+    std::ostringstream out, err;
+    CliReport report(out, err, true);
+    SystemClock clock;
+    CliSession session(parse.options, report, &clock);
+    ASSERT_TRUE(session.findConverter()) << err.str();
+    const int otherProgram = ::open(module.slave().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(otherProgram, 0);
+    ASSERT_EQ(::flock(otherProgram, LOCK_EX | LOCK_NB), 0);
+    OperationContext context = session.context();
+    const ModuleOperationOutcome outcome = runConfigurationRead(context, Generation::V40).operation;
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_EQ(finishOperation(session, outcome, {}, 1), exitUnavailable);
+    EXPECT_EQ(report.finish(exitUnavailable), exitUnavailable);
+    ::close(otherProgram);
+    EXPECT_TRUE(contains(err.str(), "kolvex: Převodník " + module.slave() + " " + busyText)) << err.str();
+    EXPECT_FALSE(contains(err.str(), "ERROR#24")) << err.str();
+    EXPECT_TRUE(contains(out.str(), "\"resultCode\": null")) << out.str();
+}
+
 // A real unplug as the module tool does it: the open tty fails at once, then its node is gone.
 TEST(KolvexSerialPort, AnUnpluggedTerminalFailsAtOnceAndThenIsGone) {
     test::PtyModuleProcess module{{"--fault", "unplug@200"}};

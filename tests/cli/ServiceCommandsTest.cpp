@@ -171,6 +171,13 @@ TEST(KolvexEeprom, ADamagedMarkerIsThePagesRepairQuestion) {
     EXPECT_TRUE(repaired.has("Data v tabulce byla úspěšně opravena."));
     EXPECT_EQ(slurp(files.path("r.e40")).substr(47 * 3, 3), "\x02"
                                                             "3F");
+    EXPECT_FALSE(repaired.has("nebyla nikam uložena")) << repaired.err;
+    // Without --out the repaired table went nowhere: the note says how to keep it and write it.
+    const CliRun nowhere = runCliEn({"eeprom", "read", "--demo-state", state, "--yes"});
+    EXPECT_EQ(nowhere.status, 0) << nowhere.err;
+    EXPECT_TRUE(nowhere.has("the repaired table was not saved anywhere; save it with --out FILE and write it "
+                            "to the module with eeprom write FILE"))
+        << nowhere.err;
 }
 
 TEST(KolvexEeprom, FilesThePageRefusesAreRefusedBeforeAnythingIsSent) {
@@ -471,6 +478,15 @@ TEST(KolvexFirmware, FaultsOfTheModuleGiveTheirCodes) {
             EXPECT_FALSE(run.sent("FWWRT"));
         }
     }
+    // Every block taken and only the end of the transfer unanswered: the module may hold the image.
+    const CliRun noEot = runCliEn({"firmware", "upload", file, "--yes", "--demo-fault", "noeot"});
+    EXPECT_EQ(noEot.status, 22);
+    EXPECT_TRUE(noEot.has("ERROR#22")) << noEot.err;
+    EXPECT_TRUE(noEot.has("the module acknowledged all 6 blocks; only the answer to the end of the transfer"))
+        << noEot.err;
+    EXPECT_TRUE(noEot.has("kolvex identify shows its version")) << noEot.err;
+    const CliRun storm = runCliEn({"firmware", "upload", file, "--yes", "--demo-fault", "nakstorm"});
+    EXPECT_FALSE(storm.has("acknowledged all")) << storm.err;
 }
 
 namespace {

@@ -68,10 +68,16 @@ FtStatus SerialDriver::openByDescription(const std::string& description, std::un
     const std::vector<SerialDevice> devices = listDevices();
     std::lock_guard lock(mutex_);
     lastOpenError_.clear();
+    lastOpenInUse_ = false;
     const auto device = std::find_if(devices.begin(), devices.end(),
                                      [&](const SerialDevice& d) { return d.description == description; });
     if (device == devices.end()) return FtDeviceNotFound;
-    return openSerialPort(*device, memory_, port, lastOpenError_);
+    return openSerialPort(*device, memory_, port, lastOpenError_, &lastOpenInUse_);
+}
+
+bool SerialDriver::openRefusedInUse() const {
+    std::lock_guard lock(mutex_);
+    return lastOpenInUse_;
 }
 
 std::string SerialDriver::describe(const std::string& converterDescription) const {

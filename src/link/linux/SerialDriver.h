@@ -60,6 +60,7 @@ public:
     // /dev by its file name only.
     std::string describe(const std::string& converterDescription) const override;
     std::string openHint() const override { return lastOpenError(); }
+    bool openRefusedInUse() const override;
     std::string watchedPath() const override { return port_; }
 
 private:
@@ -72,6 +73,7 @@ private:
     std::vector<SerialDevice> listed_;
     bool listRead_ = false;
     std::string lastOpenError_;
+    bool lastOpenInUse_ = false;
     std::shared_ptr<SerialLineMemory> memory_;
 };
 

@@ -301,6 +301,7 @@ private:
 struct OpenFailure {
     FtStatus status;
     std::string text;
+    bool inUse = false;
 };
 
 OpenFailure openFailure(int error, const std::string& path) {
@@ -318,14 +319,16 @@ OpenFailure openFailure(int error, const std::string& path) {
     case EWOULDBLOCK: // the advisory lock: another program has it open
         return {
             FtDeviceNotOpened,
-            messageText(QT_TRANSLATE_NOOP("Messages", "Převodník %1 právě používá jiný program."), {device})};
+            messageText(QT_TRANSLATE_NOOP("Messages", "Převodník %1 právě používá jiný program."), {device}),
+            true};
     case EBUSY: // the exclusive flag: set by a program that has it open, or left by one killed (kill -9)
         return {FtDeviceNotOpened,
                 messageText(QT_TRANSLATE_NOOP(
                                 "Messages", "Převodník %1 právě používá jiný program, nebo zůstal zamčený po "
                                             "programu, který byl násilně ukončen (kill -9). Ukončete ten "
                                             "program, nebo převodník odpojte a znovu připojte."),
-                            {device})};
+                            {device}),
+                true};
     case ENOENT:
     case ENODEV:
     case ENXIO:
@@ -353,12 +356,13 @@ SerialLineSettings SerialLineMemory::recall(const std::string& ttyName) {
 }
 
 FtStatus openSerialPort(const SerialDevice& device, std::shared_ptr<SerialLineMemory> memory,
-                        std::unique_ptr<Port>& port, std::string& reason) {
+                        std::unique_ptr<Port>& port, std::string& reason, bool* inUse) {
     auto fail = [&](int errorNumber, int fd) {
         if (fd >= 0) ::close(fd);
         qCDebug(linkLog, "%s not opened: %s", device.devicePath.c_str(), std::strerror(errorNumber));
         OpenFailure failure = openFailure(errorNumber, device.devicePath);
         reason = std::move(failure.text);
+        if (inUse) *inUse = failure.inUse;
         return failure.status;
     };
 
