@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/WriteVerify.h"
+#include "language/Generation.h"
 #include "link/FrameExchange.h"
-#include "link/Generation.h"
 #include "link/Identification.h"
 
 #include <cstdint>
