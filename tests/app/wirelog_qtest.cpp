@@ -352,7 +352,7 @@ void WireLogTest::followedLinesReachTheScreen() {
     SystemClock clock;
     WireRecorder recorder(clock);
     WireLogFeed feed(recorder);
-    RecordingPrompter boxes;
+    kolvex::test::RecordingPrompter boxes;
     TWireLogForm log(recorder, feed, boxes, {});
     log.show();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
