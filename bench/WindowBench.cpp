@@ -206,8 +206,10 @@ int main(int argc, char* argv[]) {
     const double firstPaintFromStartMs = paints.firstPaintMs + beforeMainMs;
     std::printf("- first paint within 100 ms of the process's start: %.0f ms, %s\n", firstPaintFromStartMs,
                 firstPaintFromStartMs <= 100 ? "met" : "missed");
-    std::printf("- the wire log window following the upload below 1 %% CPU: %.2f %%, %s\n",
-                logStall.cpuPercent, logStall.cpuPercent < 1 ? "met" : "missed");
+    std::printf(
+        "- the wire log window following the upload below 1 %% CPU: %.2f %%, %s (the same upload without "
+        "the window, probe running: %.2f %%)\n",
+        logStall.cpuPercent, logStall.cpuPercent < 1 ? "met" : "missed", uploadStall.cpuPercent);
     std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n",
                 met      ? "met"
                 : metOwn ? "met once the waits for a core are taken out (a loaded machine)"
