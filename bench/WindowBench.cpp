@@ -203,6 +203,13 @@ int main(int argc, char* argv[]) {
     const bool met = cpuMet && readStall.stallMs <= 16 && uploadStall.stallMs <= 16 && logStall.stallMs <= 16;
     const bool metOwn =
         cpuMet && readStall.ownStallMs <= 16 && uploadStall.ownStallMs <= 16 && logStall.ownStallMs <= 16;
+    const double firstPaintFromStartMs = paints.firstPaintMs + beforeMainMs;
+    std::printf("- first paint within 100 ms of the process's start: %.0f ms, %s\n", firstPaintFromStartMs,
+                firstPaintFromStartMs <= 100 ? "met" : "missed");
+    std::printf(
+        "- the wire log window following the upload below 1 %% CPU: %.2f %%, %s (the same upload without "
+        "the window, probe running: %.2f %%)\n",
+        logStall.cpuPercent, logStall.cpuPercent < 1 ? "met" : "missed", uploadStall.cpuPercent);
     std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n",
                 met      ? "met"
                 : metOwn ? "met once the waits for a core are taken out (a loaded machine)"

@@ -3,16 +3,21 @@
 #include "app/ui/WireLogForm.h"
 #include "cli/Cli.h"
 #include "diagnostics/WireLogFormat.h"
+#include "link/Clock.h"
 #include "service/ui/FirmwarePage.h"
+#include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -64,6 +69,7 @@ private slots:
     void reportIsNotHalfWrittenAndAsksBeforeReplacing();
     void aFloodOfGarbageStaysWithinTheBound();
     void rowsFitTheirFont();
+    void followedLinesReachTheScreen();
 };
 
 void WireLogTest::windowLogAndTraceShowTheSameLines() {
@@ -297,10 +303,9 @@ void WireLogTest::rowsFitTheirFont() {
         QTreeWidgetItem* item = list->topLevelItem(row);
         const int needed = QFontMetrics(item->font(1)).height();
         const int height = list->visualItemRect(item).height();
-        QVERIFY2(height >= needed, qPrintable(QStringLiteral("row %1 is %2 px, its text %3 px")
-                                                  .arg(row)
-                                                  .arg(height)
-                                                  .arg(needed)));
+        QVERIFY2(
+            height >= needed,
+            qPrintable(QStringLiteral("row %1 is %2 px, its text %3 px").arg(row).arg(height).arg(needed)));
     }
     log->close();
 }
@@ -339,6 +344,38 @@ void WireLogTest::aFloodOfGarbageStaysWithinTheBound() {
     QVERIFY(!shown.contains(QChar(0xFF)));
     QVERIFY(shown.contains("\\x00"));
     QVERIFY(shown.contains("\\xFF"));
+}
+
+// While following, what the screen shows of the lines is what a fresh paint of them shows: no new
+// line is left unpainted, none scrolled in wrongly, first while they fit, then while they scroll.
+void WireLogTest::followedLinesReachTheScreen() {
+    SystemClock clock;
+    WireRecorder recorder(clock);
+    WireLogFeed feed(recorder);
+    kolvex::test::RecordingPrompter boxes;
+    TWireLogForm log(recorder, feed, boxes, {});
+    log.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log));
+    QWidget* view = log.findChild<QPlainTextEdit*>("memoLines")->viewport();
+
+    recorder.begin("Firmware", "v4.0");
+    for (int n = 1; n <= 40; ++n) {
+        std::string block{'\x01', static_cast<char>(n), static_cast<char>(255 - n)};
+        block += std::string(128, static_cast<char>(n * 3));
+        recorder.record(TraceDirection::Sent, block);
+        recorder.record(TraceDirection::Received, "\x06");
+        log.refresh();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QPoint at = view->mapTo(&log, QPoint(0, 0));
+        const QImage shown = log.screen()
+                                 ->grabWindow(log.winId(), at.x(), at.y(), view->width(), view->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(shown == fresh, qPrintable(QStringLiteral("after block %1").arg(n)));
+    }
+    QCOMPARE(log.shownLines().count(QLatin1String("> \\x01")), 40);
 }
 
 QTEST_MAIN(WireLogTest)

@@ -3,6 +3,7 @@
 #include "probes/ThreadTimes.h"
 
 #include <algorithm>
+#include <unistd.h>
 #include <utility>
 
 namespace kolvex {
@@ -15,6 +16,10 @@ StallProbe::StallProbe(EventTrail* trail, StallReport report)
     QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
 }
 
+StallProbe::~StallProbe() {
+    stop();
+}
+
 void StallProbe::start() {
     longest_ = 0;
     longestOwn_ = 0;
@@ -22,11 +27,13 @@ void StallProbe::start() {
     busiest_ = 0;
     over16_ = 0;
     ticks_ = 0;
+    if (schedstat_ < 0) schedstat_ = openThreadSchedstat();
     timer_.start();
 }
 
 void StallProbe::stop() {
     timer_.stop();
+    if (schedstat_ >= 0) ::close(std::exchange(schedstat_, -1));
 }
 
 double StallProbe::takeRecentMs() {
@@ -35,7 +42,7 @@ double StallProbe::takeRecentMs() {
 
 void StallProbe::tick() {
     const auto now = std::chrono::steady_clock::now();
-    const double waited = threadRunQueueMs();
+    const double waited = runQueueMs(schedstat_);
     const double cpu = threadCpuMs();
     if (ticks_++ > 0) {
         const double late = std::chrono::duration<double, std::milli>(now - last_).count() - intervalMs;

@@ -26,6 +26,7 @@ public:
 
     // With a trail, each stall over reportedOverMs goes to report with the event that filled it.
     explicit StallProbe(EventTrail* trail = nullptr, StallReport report = {});
+    ~StallProbe();
 
     // Starts afresh: the figures count from here.
     void start();
@@ -48,6 +49,7 @@ private:
     std::chrono::steady_clock::time_point last_;
     double lastWaited_ = 0;
     double lastCpu_ = 0;
+    int schedstat_ = -1; // the ticking thread's, open while the probe runs
     double longest_ = 0;
     double longestOwn_ = 0;
     double recent_ = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace kolvex {
 
@@ -19,6 +22,22 @@ inline double threadRunQueueMs() {
     double running = 0, waiting = 0;
     stat >> running >> waiting;
     return waiting / 1e6;
+}
+
+// The same from the calling thread's schedstat opened once (openThreadSchedstat): a probe ticking
+// every 4 ms spent more on opening the file each time than the window it measured.
+inline int openThreadSchedstat() {
+    return ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+}
+
+inline double runQueueMs(int schedstat) {
+    char text[128];
+    const ssize_t n = schedstat < 0 ? -1 : ::pread(schedstat, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    char* waiting = nullptr;
+    std::strtod(text, &waiting); // the time it ran
+    return std::strtod(waiting, nullptr) / 1e6;
 }
 
 } // namespace kolvex

@@ -6,6 +6,7 @@
 #include "link/ResultCode.h"
 #include "settings/FileAccess.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,9 +22,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -255,18 +258,35 @@ void TWireLogForm::appendLines(const std::vector<WireLine>& lines) {
     const bool atEnd = bar->value() >= bar->maximum();
     const int kept = bar->value();
 
-    QTextCursor cursor(lines_->document());
+    QTextDocument* document = lines_->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    // At every change the plain-text layout asks for the whole view again, and painting it shapes
+    // every long line shown: while following, only the new lines are painted, or scrolled in. A
+    // first fill and a view dropping its oldest lines are painted whole.
+    const bool whole =
+        document->isEmpty() || document->blockCount() + static_cast<qsizetype>(lines.size()) >= maxShownLines;
+    const int firstNew = document->blockCount();
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
-    cursor.beginEditBlock();
-    QTextCharFormat format;
-    for (const WireLine& line : lines) {
-        if (!lines_->document()->isEmpty()) cursor.insertBlock();
-        format.setForeground(colourOf(line.direction));
-        cursor.insertText(q(formatWireLine(line)), format);
+    {
+        const QSignalBlocker quiet(whole ? nullptr : layout);
+        cursor.beginEditBlock();
+        QTextCharFormat format;
+        for (const WireLine& line : lines) {
+            if (!document->isEmpty()) cursor.insertBlock();
+            format.setForeground(colourOf(line.direction));
+            cursor.insertText(q(formatWireLine(line)), format);
+        }
+        cursor.endEditBlock();
     }
-    cursor.endEditBlock();
+    if (!whole) emit layout->documentSizeChanged(layout->documentSize());
     shownLines_ += lines.size();
     bar->setValue(atEnd ? bar->maximum() : kept);
+    if (!whole) {
+        QWidget* view = lines_->viewport();
+        const int top = lines_->cursorRect(QTextCursor(document->findBlockByNumber(firstNew))).top();
+        if (top < view->height()) view->update(QRect(0, top, view->width(), view->height() - top));
+    }
 }
 
 QString TWireLogForm::shownLines() const {

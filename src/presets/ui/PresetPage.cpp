@@ -17,6 +17,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +40,20 @@ namespace {
 
 QString captionBase() {
     return translate("kolvex::PresetPage", "RC Kolvex konfigurátor");
+}
+
+// A style's icon is looked up in the icon theme's folders, tens of thousands of file checks for the
+// three pages: each is looked up once a run and shared.
+QIcon sharedStandardIcon(const QStyle* style, QStyle::StandardPixmap which) {
+    static const QStyle* owner = nullptr;
+    static QHash<int, QIcon> icons;
+    if (style != owner) {
+        icons.clear();
+        owner = style;
+    }
+    const auto kept = icons.constFind(which);
+    if (kept != icons.cend()) return *kept;
+    return *icons.insert(which, style->standardIcon(which));
 }
 
 QString text(std::string_view utf8) {
@@ -156,6 +172,13 @@ void PresetPage::build() {
     page->addLayout(bottom);
 }
 
+void PresetPage::showEvent(QShowEvent* event) {
+    for (const auto& [button, icon] : pendingIcons_)
+        button->setIcon(sharedStandardIcon(style(), static_cast<QStyle::StandardPixmap>(icon)));
+    pendingIcons_.clear();
+    QWidget::showEvent(event);
+}
+
 QWidget* PresetPage::keep(QWidget* widget, const QString& name) {
     widget->setObjectName(name);
     controls_.insert(name, widget);
@@ -176,7 +199,7 @@ QHBoxLayout* PresetPage::buildGridAndTools() {
     const auto tool = [&](const QString& name, QStyle::StandardPixmap icon, const QString& hint, int tag) {
         auto* button = new QToolButton(this);
         keep(button, name);
-        button->setIcon(style()->standardIcon(icon));
+        pendingIcons_.emplace_back(button, icon);
         button->setToolTip(hint);
         button->setStatusTip(hint);
         button->setProperty("Tag", tag);

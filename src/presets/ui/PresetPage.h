@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -19,6 +20,8 @@ class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QSpinBox;
+
+class QAbstractButton;
 
 namespace kolvex {
 
@@ -92,6 +95,9 @@ public slots:
     void btnREADDATAClick();
     void btnWRTDATAClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     template <typename T = QWidget> T* control(const QString& name) const;
     QString named(const char* stem) const;
@@ -130,6 +136,8 @@ private:
     FileDialog fileDialog_;
     QString lastSaveName_; // without its folder
     std::mt19937 rng_;
+    // The tool buttons' icons, given when the page is first shown (looking them up is slow).
+    std::vector<std::pair<QAbstractButton*, int>> pendingIcons_;
 };
 
 } // namespace kolvex

@@ -29,6 +29,25 @@ bool isRound(ThhALed::TLEDStyle style) {
     return style == ThhALed::LEDSmall || style == ThhALed::LEDLarge;
 }
 
+// Glyphs drawn before, shared by every LED of the same shape and colour: the window and the example
+// windows hold hundreds of alike LEDs, and the brightness ramp recolours them at every tick through
+// the same ten colours.
+struct GlyphKey {
+    LedShape shape;
+    QRgb body = 0;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+size_t qHash(const GlyphKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.shape.size.width(), key.shape.size.height(), key.shape.style,
+                      key.shape.bordered, key.shape.border, key.shape.ratio, key.body);
+}
+
+QHash<GlyphKey, QPixmap>& keptGlyphs() {
+    static QHash<GlyphKey, QPixmap> glyphs;
+    return glyphs;
+}
+
 } // namespace
 
 ThhALed::ThhALed(QWidget* parent)
@@ -133,16 +152,13 @@ void ThhALed::buildImages(qreal ratio) {
 }
 
 QPixmap ThhALed::glyph(const QColor& body, qreal ratio) {
-    constexpr qsizetype keptGlyphs = 32;
+    constexpr qsizetype mostKept = 512;
     const QSizeF size = this->size().isEmpty() ? QSizeF(styleSize(style_)) : QSizeF(this->size());
-    const LedShape shape{size, static_cast<int>(style_), bordered_, borderColor_.rgba(), ratio};
-    if (shape != glyphShape_) {
-        glyphs_.clear();
-        glyphShape_ = shape;
-    }
-    if (const auto kept = glyphs_.constFind(body.rgba()); kept != glyphs_.cend()) return *kept;
-    if (glyphs_.size() >= keptGlyphs) glyphs_.clear();
-    return *glyphs_.insert(body.rgba(), renderGlyph(body, ratio));
+    const GlyphKey key{{size, static_cast<int>(style_), bordered_, borderColor_.rgba(), ratio}, body.rgba()};
+    QHash<GlyphKey, QPixmap>& glyphs = keptGlyphs();
+    if (const auto kept = glyphs.constFind(key); kept != glyphs.cend()) return *kept;
+    if (glyphs.size() >= mostKept) glyphs.clear();
+    return *glyphs.insert(key, renderGlyph(body, ratio));
 }
 
 QImage ThhALed::LitImage() const {

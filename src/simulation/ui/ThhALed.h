@@ -110,10 +110,6 @@ private:
 
     QPixmap litImage_;
     QPixmap darkImage_;
-    // Glyphs drawn before, by body colour, while the shape stays: the brightness ramp recolours an
-    // LED at every tick through the same ten colours.
-    LedShape glyphShape_;
-    QHash<QRgb, QPixmap> glyphs_;
     std::unique_ptr<QTimer> blinkTimer_;
     int shownImage_ = 1;
     int drawRequests_ = 0;
