@@ -1,6 +1,6 @@
 ; The Windows installer: makensis -DVERSION=x.y.z.w -DSOURCE=folder -DFILES=list.nsh -DOUTFILE=setup.exe kolvex.nsi
-; (scripts/windows --package). SOURCE holds the programs with their DLLs, plugins, Qt's Czech texts and
-; the licence texts; FILES lists them for the uninstaller, which removes only what was installed.
+; (scripts/windows --package). SOURCE holds the programs with their DLLs, plugins, Qt's Czech texts,
+; the user's guide and the licence texts; FILES lists them for the uninstaller, which removes only what was installed.
 Target amd64-unicode ; a 64-bit installer, for 64-bit programs (and for Wine without its 32-bit part)
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
@@ -36,6 +36,8 @@ VIAddVersionKey /LANG=0 "FileDescription" "RC Kolvex setup"
 
 LangString ShortcutName ${LANG_ENGLISH} "RC Kolvex Configurator"
 LangString ShortcutName ${LANG_CZECH} "RC Kolvex konfigurátor"
+LangString GuideName ${LANG_ENGLISH} "RC Kolvex User's Guide"
+LangString GuideName ${LANG_CZECH} "RC Kolvex příručka"
 
 Function .onInit
     !insertmacro MUI_LANGDLL_DISPLAY
@@ -47,6 +49,8 @@ Section "RC Kolvex"
     File /r "${SOURCE}\*.*"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\$(ShortcutName).lnk" "$INSTDIR\kolvex-konfigurator.exe"
+    ; The guide opens in the browser, in the browser's language.
+    CreateShortcut "$SMPROGRAMS\$(GuideName).lnk" "$INSTDIR\guide\index.html"
 
     WriteRegStr HKLM "${APP_KEY}" "DisplayName" "RC Kolvex ${VERSION}"
     WriteRegStr HKLM "${APP_KEY}" "DisplayVersion" "${VERSION}"
@@ -75,6 +79,8 @@ Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\RC Kolvex Configurator.lnk"
     Delete "$SMPROGRAMS\RC Kolvex konfigurátor.lnk"
+    Delete "$SMPROGRAMS\RC Kolvex User's Guide.lnk"
+    Delete "$SMPROGRAMS\RC Kolvex příručka.lnk"
     !include "${FILES}"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
