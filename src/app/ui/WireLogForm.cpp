@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,8 +28,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kolvex {
 
@@ -109,7 +112,17 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     lines_->setReadOnly(true);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines_->setMaximumBlockCount(maxShownLines);
-    lines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The system's fixed font, else the first fixed one there is: a Windows without Courier New (Wine)
+    // would fall back to a proportional face and the bytes of the lines would not line up.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(fixed).fixedPitch()) {
+        const QStringList families = QFontDatabase::families();
+        const auto found = std::find_if(families.begin(), families.end(), [](const QString& family) {
+            return !family.startsWith(u'@') && QFontDatabase::isFixedPitch(family);
+        });
+        if (found != families.end()) fixed.setFamily(*found);
+    }
+    lines_->setFont(fixed);
     lines_->setUndoRedoEnabled(false);
 
     auto* splitter = new QSplitter(this);
