@@ -12,7 +12,8 @@ import sys
 import tempfile
 import time
 
-bench, linux_kolvex, folder, prefix = sys.argv[1:5]
+# Absolute: the programs run in a folder of their own.
+bench, linux_kolvex, folder, prefix = (os.path.abspath(a) for a in sys.argv[1:5])
 env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
            KOLVEX_LANG="en")
 

@@ -528,6 +528,10 @@ exit status: 0 success, 20..34 the result code of an error message, 64 usage err
         <translation>the value %1 of %2 is not on the %3%4 step (%5)</translation>
     </message>
     <message>
+        <source>hodnota %1 klíče %2 je mimo jeho rozsah</source>
+        <translation>the value %1 of %2 is outside its range</translation>
+    </message>
+    <message>
         <source>hodnota %1 klíče %2 je mimo jeho rozsah %3 na %4</source>
         <translation>the value %1 of %2 is outside its range %3 on %4</translation>
     </message>

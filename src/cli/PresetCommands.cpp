@@ -362,9 +362,17 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
         const std::string given = pair.substr(0, eq);
         const std::string key = presetsKey(given);
         int value = 0;
-        if (!parseInt(std::string_view(pair).substr(eq + 1), value)) {
-            error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
-                            {key, pair.substr(eq + 1)});
+        const std::string_view text = std::string_view(pair).substr(eq + 1);
+        if (!parseInt(text, value)) {
+            // Digits too many for any field are a number all the same, only far outside its range.
+            const bool digits =
+                !text.empty() &&
+                text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) == std::string_view::npos &&
+                text != "-";
+            error = digits ? cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 je mimo jeho rozsah"),
+                                     {std::string(text), key})
+                           : cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
+                                     {key, std::string(text)});
             return false;
         }
         int k = 0;
