@@ -32,4 +32,8 @@ public:
     static std::string signalName(int signal);
 };
 
+// Ends the program as the signal that broke an upload off would have (Windows: status 130), every
+// converter line released first.
+[[noreturn]] void endAsSignalled(int signal);
+
 } // namespace kolvex

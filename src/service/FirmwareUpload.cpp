@@ -2,6 +2,7 @@
 
 #include "language/Generation.h"
 #include "link/D2xxStatus.h"
+#include "link/Interruption.h"
 #include "link/Protocol.h"
 #include "link/ResultMessages.h"
 
@@ -164,6 +165,26 @@ FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const Firmwar
         D2xxReportStatus(context.prompter, "FT_SetTimeouts", port->setTimeouts(normalReadTimeoutMs, 1));
     const FtStatus closed = port->close();
     if (!gone) D2xxReportStatus(context.prompter, "FT_Close", closed);
+    return outcome;
+}
+
+FirmwareUploadOutcome runFirmwareUploadUntilSignalled(OperationContext& context, const FirmwareImage& image,
+                                                      UploadControl& control,
+                                                      const std::function<void(int signal)>& end) {
+    FirmwareUploadOutcome outcome;
+    int endedBy = 0;
+    {
+        UploadInterruption interrupt(control.cancel);
+        outcome = runFirmwareUpload(context, image, control);
+        endedBy = interrupt.signal();
+    }
+    // The converter is closed by now; the handlers from before the upload are back.
+    if (endedBy != 0) {
+        if (end)
+            end(endedBy);
+        else
+            endAsSignalled(endedBy);
+    }
     return outcome;
 }
 

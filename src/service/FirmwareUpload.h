@@ -45,6 +45,13 @@ inline constexpr int unrecognisedAnswerLimit = 10;
 FirmwareUploadOutcome runFirmwareUpload(OperationContext& context, const FirmwareImage& image,
                                         UploadControl& control);
 
+// The window's upload: an ending signal (logging out, kill, Ctrl-C in the terminal it was started
+// from) breaks it off between blocks with CAN CAN, as on the command line, so that the module is not
+// left in its loader; then end (by default endAsSignalled) ends the program as the signal asked.
+FirmwareUploadOutcome runFirmwareUploadUntilSignalled(OperationContext& context, const FirmwareImage& image,
+                                                      UploadControl& control,
+                                                      const std::function<void(int signal)>& end = {});
+
 // One 132-byte XMODEM block (SOH, n, 255 - n, data, sum) and the two zero bytes that go out after it.
 std::array<std::uint8_t, 134> xmodemBlock(const FirmwareImage& image, std::size_t k, std::uint8_t n);
 

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -343,6 +345,60 @@ TEST(FirmwareUpload, ACancelledUploadBreaksOffBetweenBlocks) {
     EXPECT_EQ(rig.module->receive(':'), "");
     EXPECT_EQ(rig.module->receive('\r'), "HW4.0FW2.5\r");
 }
+
+#ifndef _WIN32 // Windows ends programs by console events, tried under Wine by tests/windows/run
+TEST(FirmwareUpload, AnEndingSignalBreaksTheWindowsUploadOffBeforeTheProgramEnds) {
+    // Logging out or kill during the window's upload: CAN CAN between blocks as Ctrl-C gives on the
+    // command line, the module out of its loader, and only then the program ended.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        VirtualRig rig;
+        UploadControl control;
+        int rounds = 0;
+        control.progress = [&](std::size_t) {
+            if (++rounds == 2) std::raise(signal);
+        };
+        int endedBy = 0;
+        bool convertersClosedFirst = false;
+        auto context = rig.context();
+        const FirmwareUploadOutcome outcome =
+            runFirmwareUploadUntilSignalled(context, FirmwareImage(imageBytes(1000)), control, [&](int s) {
+                endedBy = s;
+                convertersClosedFirst = !rig.converter->isOpen();
+            });
+        EXPECT_EQ(endedBy, signal);
+        EXPECT_TRUE(convertersClosedFirst) << signal;
+        EXPECT_TRUE(outcome.cancelled) << signal;
+        EXPECT_EQ(outcome.blockRounds, 2) << signal;
+        EXPECT_FALSE(rig.module->firmwareComplete());
+        EXPECT_EQ(rig.module->receive(':'), "");
+        EXPECT_EQ(rig.module->receive('\r'), "HW4.0FW2.5\r") << signal;
+    }
+}
+
+TEST(FirmwareUploadDeathTest, TheWindowsUploadEndsTheProgramAsTheSignalAsked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            VirtualRig rig;
+            UploadControl control;
+            control.progress = [](std::size_t) { std::raise(SIGTERM); };
+            auto context = rig.context();
+            runFirmwareUploadUntilSignalled(context, FirmwareImage(imageBytes(1000)), control);
+            std::_Exit(0); // not reached: the signal ends the program
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    // Without a signal the upload returns as any other.
+    VirtualRig rig;
+    UploadControl control;
+    auto context = rig.context();
+    bool ended = false;
+    const FirmwareUploadOutcome outcome = runFirmwareUploadUntilSignalled(
+        context, FirmwareImage(imageBytes(1000)), control, [&](int) { ended = true; });
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(rig.module->firmwareComplete());
+    EXPECT_EQ(outcome.operation.resultCode, 7); // "written"
+}
+#endif
 
 TEST(FirmwareUpload, TheDemoModuleKeepsTheImageBesideItsState) {
     QTemporaryDir dir;

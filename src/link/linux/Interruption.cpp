@@ -3,6 +3,7 @@
 #include <array>
 #include <csignal>
 
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -97,6 +98,20 @@ UploadInterruption::~UploadInterruption() {
     for (std::size_t i = 0; i < endingSignals.size(); ++i)
         sigaction(endingSignals[i], &beforeUpload[i], nullptr);
     uploadCancel.store(nullptr);
+}
+
+void endAsSignalled(int signal) {
+    releaseLines();
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
 }
 
 int UploadInterruption::signal() const {

@@ -62,6 +62,10 @@ UploadInterruption::~UploadInterruption() {
     SetEvent(uploadEnded);
 }
 
+void endAsSignalled(int) {
+    ExitProcess(130);
+}
+
 int UploadInterruption::signal() const {
     return brokenOffBy.load();
 }

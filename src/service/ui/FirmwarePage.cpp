@@ -134,7 +134,7 @@ void FirmwarePage::btnWriteFwClick() {
     const auto image = image_;
     const bool started = host_.startModuleOperation(
         [image, control](OperationContext& context) {
-            return runFirmwareUpload(context, *image, *control).operation;
+            return runFirmwareUploadUntilSignalled(context, *image, *control).operation;
         },
         [this](const ModuleOperationOutcome&) {
             host_.setModuleInCommMode(false);
