@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -346,8 +347,9 @@ void WireLogTest::aFloodOfGarbageStaysWithinTheBound() {
     QVERIFY(shown.contains("\\xFF"));
 }
 
-// While following, what the screen shows of the lines is what a fresh paint of them shows: no new
-// line is left unpainted, none scrolled in wrongly, first while they fit, then while they scroll.
+// While following, what the screen shows of the lines and their scroll bars is what a fresh paint
+// of them shows: no new line is left unpainted, none scrolled in wrongly, no bar left as it was,
+// first while they fit, then while they scroll; the vertical bar is there once they no longer fit.
 void WireLogTest::followedLinesReachTheScreen() {
     SystemClock clock;
     WireRecorder recorder(clock);
@@ -356,7 +358,20 @@ void WireLogTest::followedLinesReachTheScreen() {
     TWireLogForm log(recorder, feed, boxes, {});
     log.show();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    QWidget* view = log.findChild<QPlainTextEdit*>("memoLines")->viewport();
+    auto* text = log.findChild<QPlainTextEdit*>("memoLines");
+    QWidget* view = text->viewport();
+    QScrollBar* bar = text->verticalScrollBar();
+    auto onScreen = [&log](QWidget* widget) {
+        const QPoint at = widget->mapTo(&log, QPoint(0, 0));
+        return log.screen()
+            ->grabWindow(log.winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto painted = [](QWidget* widget) {
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    bool scrolled = false;
 
     recorder.begin("Firmware", "v4.0");
     for (int n = 1; n <= 40; ++n) {
@@ -367,14 +382,14 @@ void WireLogTest::followedLinesReachTheScreen() {
         log.refresh();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        const QPoint at = view->mapTo(&log, QPoint(0, 0));
-        const QImage shown = log.screen()
-                                 ->grabWindow(log.winId(), at.x(), at.y(), view->width(), view->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(shown == fresh, qPrintable(QStringLiteral("after block %1").arg(n)));
+        const QString after = QStringLiteral("after block %1").arg(n);
+        QVERIFY2(onScreen(view) == painted(view), qPrintable(after));
+        QVERIFY2(onScreen(text) == painted(text), qPrintable(after));
+        const bool overflows = bar->maximum() > bar->minimum();
+        QVERIFY2(bar->isVisible() == overflows, qPrintable(after));
+        scrolled = scrolled || overflows;
     }
+    QVERIFY(scrolled);
     QCOMPARE(log.shownLines().count(QLatin1String("> \\x01")), 40);
 }
 

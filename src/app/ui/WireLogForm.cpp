@@ -66,6 +66,16 @@ QColor colourOf(TraceDirection direction) {
 
 } // namespace
 
+// Where a block's first line shows in the view, as a cursor at its start would say, but without the
+// cursor's x, which shapes the whole long line again.
+class LinesView final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    int topOf(const QTextBlock& block) const {
+        return blockBoundingGeometry(block).toRect().top() - static_cast<int>(-contentOffset().y());
+    }
+};
+
 WireLogFeed::WireLogFeed(WireRecorder& recorder, QObject* parent)
     : QObject(parent)
     , recorder_(recorder) {
@@ -107,7 +117,7 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     list_->setColumnWidth(NameColumn, 160);
     list_->setColumnWidth(GenerationColumn, 65);
 
-    lines_ = new QPlainTextEdit(this);
+    lines_ = new LinesView(this);
     lines_->setObjectName(QStringLiteral("memoLines"));
     lines_->setReadOnly(true);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -280,10 +290,11 @@ void TWireLogForm::appendLines(const std::vector<WireLine>& lines) {
         document->isEmpty() || document->blockCount() + static_cast<qsizetype>(lines.size()) >= maxShownLines;
     const int firstNew = document->blockCount();
     QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::End);
     {
         const QSignalBlocker quiet(whole ? nullptr : layout);
+        // Placed within the edit block, the cursor leaves the long last line unshaped.
         cursor.beginEditBlock();
+        cursor.setPosition(document->characterCount() - 1);
         QTextCharFormat format;
         for (const WireLine& line : lines) {
             if (!document->isEmpty()) cursor.insertBlock();
@@ -292,12 +303,20 @@ void TWireLogForm::appendLines(const std::vector<WireLine>& lines) {
         }
         cursor.endEditBlock();
     }
-    if (!whole) emit layout->documentSizeChanged(layout->documentSize());
+    if (!whole) {
+        // Each new range of a bar has the scroll area lay its bars out again, which raises each bar's
+        // container over the other and so paints both bars and the frames under them whole: it is
+        // told only when the vertical bar has to come or go.
+        const QSignalBlocker still(bar);
+        emit layout->documentSizeChanged(layout->documentSize());
+    }
+    if (bar->isVisibleTo(lines_) != (bar->minimum() < bar->maximum()))
+        emit bar->rangeChanged(bar->minimum(), bar->maximum());
     shownLines_ += lines.size();
     bar->setValue(atEnd ? bar->maximum() : kept);
     if (!whole) {
         QWidget* view = lines_->viewport();
-        const int top = lines_->cursorRect(QTextCursor(document->findBlockByNumber(firstNew))).top();
+        const int top = lines_->topOf(document->findBlockByNumber(firstNew));
         if (top < view->height()) view->update(QRect(0, top, view->width(), view->height() - top));
     }
 }

@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace kolvex {
 
+class LinesView;
+
 // Brings the recorder's changes from the link thread to the UI thread: however many lines arrive,
 // at most one queued call waits at a time, so a flood of bytes costs the window one update per turn
 // of its event loop.
@@ -80,7 +82,7 @@ private:
     QTimer batch_;
 
     QTreeWidget* list_ = nullptr;
-    QPlainTextEdit* lines_ = nullptr;
+    LinesView* lines_ = nullptr;
     QLineEdit* search_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* save_ = nullptr;
