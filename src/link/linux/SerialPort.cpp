@@ -286,10 +286,7 @@ private:
         return FtOk;
     }
 
-    void remember() {
-        std::lock_guard lock(memory_->mutex);
-        memory_->settings[ttyName_] = settings_;
-    }
+    void remember() { memory_->remember(ttyName_, settings_); }
 
     int fd_;
     std::string ttyName_;
@@ -348,12 +345,6 @@ OpenFailure openFailure(int error, const std::string& path) {
 }
 
 } // namespace
-
-SerialLineSettings SerialLineMemory::recall(const std::string& ttyName) {
-    std::lock_guard lock(mutex);
-    const auto found = settings.find(ttyName);
-    return found == settings.end() ? SerialLineSettings{} : found->second;
-}
 
 FtStatus openSerialPort(const SerialDevice& device, std::shared_ptr<SerialLineMemory> memory,
                         std::unique_ptr<Port>& port, std::string& reason, bool* inUse) {

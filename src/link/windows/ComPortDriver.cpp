@@ -64,7 +64,7 @@ bool knownFlow(std::uint16_t code) {
 }
 
 // Raw bytes both ways: no parity check, no error character, nothing stops on an error.
-FtStatus applySettings(HANDLE handle, const ComLineSettings& settings) {
+FtStatus applySettings(HANDLE handle, const SerialLineSettings& settings) {
     if (!knownBaud(settings.baudRate)) return FtInvalidBaudRate;
     const auto wordLength = findCode(wordLengthTable, settings.wordLength);
     const auto stopBits = findCode(stopBitsTable, settings.stopBits);
@@ -139,8 +139,8 @@ std::string bounded(std::string text, std::size_t limit) {
 
 class ComPort final : public Port {
 public:
-    ComPort(HANDLE handle, HANDLE claim, std::string portName, ComLineSettings settings,
-            std::shared_ptr<ComPortDriver::Memory> memory)
+    ComPort(HANDLE handle, HANDLE claim, std::string portName, SerialLineSettings settings,
+            std::shared_ptr<SerialLineMemory> memory)
         : handle_(handle)
         , claim_(claim)
         , portName_(std::move(portName))
@@ -154,7 +154,7 @@ public:
     FtStatus setBaudRate(std::uint32_t baud) override {
         if (closed()) return FtInvalidHandle;
         if (!knownBaud(baud)) return FtInvalidBaudRate;
-        return change([baud](ComLineSettings& s) { s.baudRate = baud; });
+        return change([baud](SerialLineSettings& s) { s.baudRate = baud; });
     }
     FtStatus setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override {
         if (closed()) return FtInvalidHandle;
@@ -170,7 +170,7 @@ public:
         if (!findCode(wordLengthTable, wordLength) || !findCode(stopBitsTable, stopBits) ||
             !findCode(parityTable, parity))
             return FtInvalidParameter;
-        return change([=](ComLineSettings& s) {
+        return change([=](SerialLineSettings& s) {
             s.wordLength = wordLength;
             s.stopBits = stopBits;
             s.parity = parity;
@@ -179,7 +179,7 @@ public:
     FtStatus setFlowControl(std::uint16_t flowControl, std::uint8_t xonChar, std::uint8_t xoffChar) override {
         if (closed()) return FtInvalidHandle;
         if (!knownFlow(flowControl)) return FtInvalidParameter;
-        return change([=](ComLineSettings& s) {
+        return change([=](SerialLineSettings& s) {
             s.flowControl = flowControl;
             s.xon = xonChar;
             s.xoff = xoffChar;
@@ -246,7 +246,7 @@ private:
     bool closed() const { return handle_ == INVALID_HANDLE_VALUE; }
 
     template <typename Edit> FtStatus change(Edit edit) {
-        ComLineSettings next = settings_;
+        SerialLineSettings next = settings_;
         edit(next);
         const FtStatus status = applySettings(handle_, next);
         if (status != FtOk) {
@@ -258,16 +258,13 @@ private:
         return FtOk;
     }
 
-    void remember() {
-        std::lock_guard lock(memory_->mutex);
-        memory_->settings[portName_] = settings_;
-    }
+    void remember() { memory_->remember(portName_, settings_); }
 
     HANDLE handle_;
     HANDLE claim_; // the port's name taken among our programs while it is open
     std::string portName_;
-    ComLineSettings settings_;
-    std::shared_ptr<ComPortDriver::Memory> memory_;
+    SerialLineSettings settings_;
+    std::shared_ptr<SerialLineMemory> memory_;
 };
 
 // "COM12" -> 12; nothing for other names.
@@ -406,7 +403,7 @@ OpenFailure openFailure(DWORD error, const std::string& portName) {
 } // namespace
 
 ComPortDriver::ComPortDriver()
-    : memory_(std::make_shared<Memory>()) {}
+    : memory_(std::make_shared<SerialLineMemory>()) {}
 
 std::unique_ptr<ComPortDriver> ComPortDriver::forPort(std::string port) {
     auto driver = std::make_unique<ComPortDriver>();
@@ -536,12 +533,7 @@ FtStatus ComPortDriver::openByDescription(const std::string& description, std::u
         return fail(error, handle);
     };
 
-    ComLineSettings settings;
-    {
-        std::lock_guard memoryLock(memory_->mutex);
-        if (const auto found = memory_->settings.find(device->portName); found != memory_->settings.end())
-            settings = found->second;
-    }
+    const SerialLineSettings settings = memory_->recall(device->portName);
     if (applySettings(handle, settings) != FtOk ||
         applyTimeouts(handle, settings.readTimeoutMs, settings.writeTimeoutMs) != FtOk)
         return failClaimed(GetLastError());

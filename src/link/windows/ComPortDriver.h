@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/Port.h"
+#include "link/SerialLineSettings.h"
 
 #include <cstdint>
 #include <map>
@@ -10,20 +11,6 @@
 #include <vector>
 
 namespace kolvex {
-
-// Line settings as the D2XX calls give them; the chip keeps them between opens, so the driver
-// remembers them per port and puts them back on every open.
-struct ComLineSettings {
-    std::uint32_t baudRate = 9600; // the chip's own defaults: 9600 Bd 8N1, no flow control
-    std::uint8_t wordLength = 8;
-    std::uint8_t stopBits = 0;
-    std::uint8_t parity = 0;
-    std::uint16_t flowControl = 0;
-    std::uint8_t xon = 0x11;
-    std::uint8_t xoff = 0x13;
-    std::uint32_t readTimeoutMs = 0;  // 0: a read returns at once with what is queued
-    std::uint32_t writeTimeoutMs = 0; // the wait for room is never shorter than minWriteWaitMs
-};
 
 // One COM port as the device manager lists it.
 struct ComDevice {
@@ -77,12 +64,6 @@ public:
     FtStatus openByDescription(const std::string& description, std::unique_ptr<Port>& port) override;
     FtStatus libraryVersion(std::uint32_t& version) override;
 
-    // Shared with open ports, which may outlive the driver.
-    struct Memory {
-        std::mutex mutex;
-        std::map<std::string, ComLineSettings> settings;
-    };
-
 private:
     const ComDevice* listedLocked(std::uint32_t index);
 
@@ -91,7 +72,7 @@ private:
     std::vector<ComDevice> listed_;
     bool listRead_ = false;
     std::string lastOpenError_;
-    std::shared_ptr<Memory> memory_;
+    std::shared_ptr<SerialLineMemory> memory_;
 };
 
 } // namespace kolvex
