@@ -75,9 +75,11 @@ QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-bool parseInt(std::string_view text, int& value) {
+// A whole number; outOfRange tells a number too large for any field from text that is none.
+bool parseInt(std::string_view text, int& value, bool* outOfRange = nullptr) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (outOfRange) *outOfRange = !text.empty() && ec == std::errc::result_out_of_range && ptr == end;
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
@@ -363,16 +365,13 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
         const std::string key = presetsKey(given);
         int value = 0;
         const std::string_view text = std::string_view(pair).substr(eq + 1);
-        if (!parseInt(text, value)) {
-            // Digits too many for any field are a number all the same, only far outside its range.
-            const bool digits =
-                !text.empty() &&
-                text.find_first_not_of("0123456789", text[0] == '-' ? 1 : 0) == std::string_view::npos &&
-                text != "-";
-            error = digits ? cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 je mimo jeho rozsah"),
-                                     {std::string(text), key})
-                           : cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
-                                     {key, std::string(text)});
+        bool outOfRange = false;
+        if (!parseInt(text, value, &outOfRange)) {
+            error = outOfRange
+                        ? cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 klíče %2 je mimo jeho rozsah"),
+                                  {std::string(text), key})
+                        : cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být celé číslo, ne \"%2\""),
+                                  {key, std::string(text)});
             return false;
         }
         int k = 0;
