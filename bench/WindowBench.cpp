@@ -1,7 +1,7 @@
 // The window as `kolvex-konfigurator --demo gx` builds it, on the real clock: start-up to first
 // paint, resident memory, idle CPU, CPU while an operation waits on the link thread, and the longest
 // stall of the event loop during a configuration read and during a 32 KiB firmware upload. Runs on
-// whatever platform QT_QPA_PLATFORM names.
+// whatever platform QT_QPA_PLATFORM names. With `log [SIZE]`, only the wire log window's row.
 #include "BenchSupport.h"
 #include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
@@ -11,6 +11,7 @@
 #include "probes/ProcessFigures.h"
 #include "probes/SampleFirmware.h"
 #include "probes/StallProbe.h"
+#include "probes/ThreadTimes.h"
 #include "service/ui/FirmwarePage.h"
 #include "settings/SettingsFile.h"
 
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace kolvex;
@@ -87,6 +89,8 @@ struct Measured {
     double stallMs = 0;
     double ownStallMs = 0; // without the time spent waiting for a core
     double busyMs = 0;
+    double guiCpuMs = 0; // the window's own thread
+    double cpuMs = 0;
 };
 
 // With a probe, the stall is measured; without, the CPU figure is the window's own.
@@ -99,11 +103,14 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
     }
     if (probe != nullptr) probe->start();
     const double cpuBefore = bench::cpuMs();
+    const double guiBefore = threadCpuMs();
     const auto start = SteadyClock::now();
     target->click();
     m.ok = waitFinished(window, limitMs);
     m.wallMs = msSince(start);
-    m.cpuPercent = 100.0 * (bench::cpuMs() - cpuBefore) / m.wallMs;
+    m.cpuMs = bench::cpuMs() - cpuBefore;
+    m.guiCpuMs = threadCpuMs() - guiBefore;
+    m.cpuPercent = 100.0 * m.cpuMs / m.wallMs;
     if (probe != nullptr) {
         probe->stop();
         m.stallMs = probe->longestMs();
@@ -111,6 +118,34 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
         m.busyMs = probe->busiestMs();
     }
     return m;
+}
+
+// The log window's row alone: a SIZE-byte upload without the log, then with it following, each
+// with the probe running, and the window thread's own share of the CPU.
+int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, int size) {
+    if (!writeSampleFirmware(imagePath, size, "2.6")) return 1;
+    auto* firmware = window.findChild<FirmwarePage*>(QStringLiteral("tsFirmware"));
+    if (firmware == nullptr) return 1;
+    firmware->setFileChooser([&imagePath](const QString&, const QString&) { return imagePath; });
+    firmware->btnOpenFwClick();
+    StallProbe probe;
+    const Measured without = pressAndWait(window, &probe, "btnWriteFw", 300000);
+    bool ok = without.ok && boxes.last.find("úspěšně") != std::string::npos;
+    TWireLogForm* log = window.btnWireLogClick();
+    idle(200);
+    boxes.last.clear();
+    const Measured with = pressAndWait(window, &probe, "btnWriteFw", 300000);
+    ok = ok && with.ok && boxes.last.find("úspěšně") != std::string::npos;
+    const int blocks = (size + 127) / 128;
+    const bool followed = log->shownLines().count(QLatin1String("> \\x01")) >= blocks;
+    log->close();
+    for (const auto& [name, m] :
+         {std::pair{"without the log", without}, std::pair{"with the log following", with}})
+        std::printf("- %d-byte upload %s: CPU %.2f %% over %.0f ms (%.0f ms; the window's thread %.0f ms, "
+                    "%.2f ms a block), longest stall %.1f ms\n",
+                    size, name, m.cpuPercent, m.wallMs, m.cpuMs, m.guiCpuMs, m.guiCpuMs / blocks, m.stallMs);
+    std::printf("- every block shown: %s\n", followed ? "yes" : "no");
+    return ok && followed ? 0 : 1;
 }
 
 } // namespace
@@ -140,6 +175,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const double startupSearchMs = msSince(start);
+    if (argc > 1 && std::string(argv[1]) == "log") {
+        idle(1000);
+        return followRow(window, boxes, settings.filePath(QStringLiteral("fw.bin")),
+                         argc > 2 ? std::atoi(argv[2]) : 32 * 1024);
+    }
     app.removeEventFilter(&paints);
     idle(1000); // settled
     const long rssKiB = residentKiB();

@@ -1,5 +1,6 @@
 // The wire log window inside the real window, the recorder fed from the link thread.
 #include "app/ui/AppFont.h"
+#include "app/ui/LinesView.h"
 #include "app/ui/WireLogForm.h"
 #include "cli/Cli.h"
 #include "diagnostics/WireLogFormat.h"
@@ -14,7 +15,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
@@ -155,7 +155,7 @@ void WireLogTest::searchesCopiesAndClearsOnlyAfterAsking() {
     QVERIFY(rig.press("btnAutodetekce40"));
     TWireLogForm* log = openLog(rig.window->wireRecorder(), rig);
     auto* search = log->findChild<QLineEdit*>("eSearch");
-    auto* text = log->findChild<QPlainTextEdit*>("memoLines");
+    auto* text = log->findChild<LinesView*>("memoLines");
     QApplication::setActiveWindow(log); // the offscreen platform leaves the main window active
     QVERIFY(QTest::qWaitForWindowActive(log));
     operations(log)->setFocus();
@@ -164,7 +164,7 @@ void WireLogTest::searchesCopiesAndClearsOnlyAfterAsking() {
              QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
     QTest::keyClicks(search, "HW4.0");
     QTest::keyClick(search, Qt::Key_Return);
-    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("HW4.0"));
+    QCOMPARE(text->selectedText(), QStringLiteral("HW4.0"));
     search->setText("nothing like this");
     QVERIFY(!log->findNext());
 
@@ -358,7 +358,7 @@ void WireLogTest::followedLinesReachTheScreen() {
     TWireLogForm log(recorder, feed, boxes, {});
     log.show();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
-    auto* text = log.findChild<QPlainTextEdit*>("memoLines");
+    auto* text = log.findChild<LinesView*>("memoLines");
     QWidget* view = text->viewport();
     QScrollBar* bar = text->verticalScrollBar();
     auto onScreen = [&log](QWidget* widget) {

@@ -1,12 +1,13 @@
 #include "app/ui/WireLogForm.h"
 
+#include "app/ui/LinesView.h"
+
 #include "diagnostics/SupportReport.h"
 #include "diagnostics/WireLogFormat.h"
 #include "language/Language.h"
 #include "link/ResultCode.h"
 #include "settings/FileAccess.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,15 +20,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -65,16 +61,6 @@ QColor colourOf(TraceDirection direction) {
 }
 
 } // namespace
-
-// Where a block's first line shows in the view, as a cursor at its start would say, but without the
-// cursor's x, which shapes the whole long line again.
-class LinesView final : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-    int topOf(const QTextBlock& block) const {
-        return blockBoundingGeometry(block).toRect().top() - static_cast<int>(-contentOffset().y());
-    }
-};
 
 WireLogFeed::WireLogFeed(WireRecorder& recorder, QObject* parent)
     : QObject(parent)
@@ -119,9 +105,7 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
 
     lines_ = new LinesView(this);
     lines_->setObjectName(QStringLiteral("memoLines"));
-    lines_->setReadOnly(true);
-    lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lines_->setMaximumBlockCount(maxShownLines);
+    lines_->setMaximumLineCount(maxShownLines);
     // The system's fixed font, else the first fixed one there is: a Windows without Courier New (Wine)
     // would fall back to a proportional face and the bytes of the lines would not line up.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -132,8 +116,10 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
         });
         if (found != families.end()) fixed.setFamily(*found);
     }
+    // Escaped bytes need no shaping: each character is its own glyph.
+    fixed.setStyleStrategy(QFont::PreferNoShaping);
+    fixed.setKerning(false);
     lines_->setFont(fixed);
-    lines_->setUndoRedoEnabled(false);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(list_);
@@ -266,8 +252,9 @@ void TWireLogForm::showSelected(bool rebuild) {
         const auto entry = recorder_.entry(id);
         if (!entry) return;
         if (entry->firstLine > 0)
-            lines_->appendPlainText(tr("(%1 starších řádků se nevešlo do záznamu)")
-                                        .arg(static_cast<qulonglong>(entry->firstLine)));
+            lines_->appendLines({{tr("(%1 starších řádků se nevešlo do záznamu)")
+                                      .arg(static_cast<qulonglong>(entry->firstLine)),
+                                  QColor()}});
         shownLines_ = entry->firstLine;
         appendLines({entry->lines.begin(), entry->lines.end()});
         return;
@@ -276,53 +263,16 @@ void TWireLogForm::showSelected(bool rebuild) {
 }
 
 void TWireLogForm::appendLines(const std::vector<WireLine>& lines) {
-    if (lines.empty()) return;
-    QScrollBar* bar = lines_->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
-    const int kept = bar->value();
-
-    QTextDocument* document = lines_->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    // At every change the plain-text layout asks for the whole view again, and painting it shapes
-    // every long line shown: while following, only the new lines are painted, or scrolled in. A
-    // first fill and a view dropping its oldest lines are painted whole.
-    const bool whole =
-        document->isEmpty() || document->blockCount() + static_cast<qsizetype>(lines.size()) >= maxShownLines;
-    const int firstNew = document->blockCount();
-    QTextCursor cursor(document);
-    {
-        const QSignalBlocker quiet(whole ? nullptr : layout);
-        // Placed within the edit block, the cursor leaves the long last line unshaped.
-        cursor.beginEditBlock();
-        cursor.setPosition(document->characterCount() - 1);
-        QTextCharFormat format;
-        for (const WireLine& line : lines) {
-            if (!document->isEmpty()) cursor.insertBlock();
-            format.setForeground(colourOf(line.direction));
-            cursor.insertText(q(formatWireLine(line)), format);
-        }
-        cursor.endEditBlock();
-    }
-    if (!whole) {
-        // Each new range of a bar has the scroll area lay its bars out again, which raises each bar's
-        // container over the other and so paints both bars and the frames under them whole: it is
-        // told only when the vertical bar has to come or go.
-        const QSignalBlocker still(bar);
-        emit layout->documentSizeChanged(layout->documentSize());
-    }
-    if (bar->isVisibleTo(lines_) != (bar->minimum() < bar->maximum()))
-        emit bar->rangeChanged(bar->minimum(), bar->maximum());
+    std::vector<LinesView::Line> shown;
+    shown.reserve(lines.size());
+    for (const WireLine& line : lines)
+        shown.push_back({q(formatWireLine(line)), colourOf(line.direction)});
+    lines_->appendLines(shown);
     shownLines_ += lines.size();
-    bar->setValue(atEnd ? bar->maximum() : kept);
-    if (!whole) {
-        QWidget* view = lines_->viewport();
-        const int top = lines_->topOf(document->findBlockByNumber(firstNew));
-        if (top < view->height()) view->update(QRect(0, top, view->width(), view->height() - top));
-    }
 }
 
 QString TWireLogForm::shownLines() const {
-    return lines_->toPlainText();
+    return lines_->text();
 }
 
 void TWireLogForm::btnCopyClick() {
@@ -367,13 +317,8 @@ void TWireLogForm::btnClearClick() {
 bool TWireLogForm::findNext() {
     const QString text = search_->text();
     if (text.isEmpty()) return false;
-    bool found = lines_->find(text);
-    if (!found) {
-        // From the top again.
-        QTextCursor start(lines_->document());
-        lines_->setTextCursor(start);
-        found = lines_->find(text);
-    }
+    // From the top again when nothing follows.
+    const bool found = lines_->find(text) || lines_->find(text, true);
     search_->setStyleSheet(found ? QString() : QStringLiteral("background: #ffd6d6"));
     return found;
 }

@@ -12,7 +12,6 @@
 #include <functional>
 
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
