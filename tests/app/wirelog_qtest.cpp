@@ -135,6 +135,9 @@ void WireLogTest::keepsAnOlderChoiceAndFollowsTheNewest() {
     QCOMPARE(list->currentItem()->text(1), QStringLiteral("Vyčtení konfigurace"));
     QCOMPARE(list->currentItem()->text(2), QStringLiteral("v4.0"));
     QCOMPARE(list->currentItem()->text(3), QStringLiteral("1"));
+    // The tip shows the finished operation's header, not the running one's.
+    QVERIFY2(list->currentItem()->toolTip(1).contains(QStringLiteral("výsledek 1")),
+             qPrintable(list->currentItem()->toolTip(1)));
 
     // An older one chosen, scrolled: it stays so while new operations come.
     list->setCurrentItem(list->topLevelItem(1));

@@ -40,6 +40,7 @@ constexpr const char* clearQuestion =
     QT_TRANSLATE_NOOP("Messages", "Opravdu chcete vymazat celý záznam komunikace ?");
 
 enum Column { TimeColumn, NameColumn, GenerationColumn, ResultColumn };
+constexpr int settledRole = Qt::UserRole + 1; // the row shows its operation's end
 
 QString q(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -213,8 +214,11 @@ void TWireLogForm::refreshList() {
         if (!item) {
             item = new QTreeWidgetItem(list_);
             item->setData(0, Qt::UserRole, QVariant::fromValue<quint64>(entry.id));
+            item->setText(TimeColumn, q(formatWallTime(entry.startWallMs).substr(11, 8)));
         }
-        item->setText(TimeColumn, q(formatWallTime(entry.startWallMs).substr(11, 8)));
+        newest = item;
+        // A finished operation's row no longer changes: it is not formatted again at every refresh.
+        if (item->data(0, settledRole).toBool()) continue;
         item->setText(NameColumn, q(entry.name));
         item->setText(GenerationColumn, q(entry.generation));
         item->setText(ResultColumn, q(formatResult(entry)));
@@ -224,7 +228,7 @@ void TWireLogForm::refreshList() {
         item->setForeground(ResultColumn, entry.resultCode && isNumberedError(*entry.resultCode)
                                               ? QBrush(QColor(200, 0, 0))
                                               : QBrush());
-        newest = item;
+        if (!entry.running) item->setData(0, settledRole, true);
     }
     if (follow && newest && list_->currentItem() != newest) {
         list_->setCurrentItem(newest);
