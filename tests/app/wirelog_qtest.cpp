@@ -71,6 +71,7 @@ private slots:
     void aFloodOfGarbageStaysWithinTheBound();
     void rowsFitTheirFont();
     void followedLinesReachTheScreen();
+    void aRowSeenRunningShowsItsEnd();
 };
 
 void WireLogTest::windowLogAndTraceShowTheSameLines() {
@@ -394,6 +395,29 @@ void WireLogTest::followedLinesReachTheScreen() {
     }
     QVERIFY(scrolled);
     QCOMPARE(log.shownLines().count(QLatin1String("> \\x01")), 40);
+}
+
+// A row first shown while its operation runs takes the operation's end: result, colour and tip.
+void WireLogTest::aRowSeenRunningShowsItsEnd() {
+    SystemClock clock;
+    WireRecorder recorder(clock);
+    WireLogFeed feed(recorder);
+    kolvex::test::RecordingPrompter boxes;
+    TWireLogForm log(recorder, feed, boxes, {});
+    recorder.begin("Vyčtení konfigurace", "v4.0");
+    recorder.record(TraceDirection::Sent, "READ\r");
+    log.refresh();
+    QTreeWidgetItem* row = operations(&log)->topLevelItem(0);
+    QVERIFY(row);
+    const QString running = row->toolTip(1);
+    recorder.record(TraceDirection::Received, ":");
+    recorder.finish(25, "ERROR#25");
+    log.refresh();
+    QCOMPARE(row->text(3), QStringLiteral("ERROR#25"));
+    QCOMPARE(row->foreground(3).color(), QColor(200, 0, 0));
+    QVERIFY2(row->toolTip(1) != running && row->toolTip(1).contains(QStringLiteral("výsledek 25")),
+             qPrintable(row->toolTip(1)));
+    QVERIFY(log.shownLines().endsWith(QStringLiteral("< :")));
 }
 
 QTEST_MAIN(WireLogTest)
