@@ -72,6 +72,7 @@ private slots:
     void rowsFitTheirFont();
     void followedLinesReachTheScreen();
     void aRowSeenRunningShowsItsEnd();
+    void aHiddenLogCatchesUpWhenShownAndFollowsAgain();
 };
 
 void WireLogTest::windowLogAndTraceShowTheSameLines() {
@@ -418,6 +419,32 @@ void WireLogTest::aRowSeenRunningShowsItsEnd() {
     QVERIFY2(row->toolTip(1) != running && row->toolTip(1).contains(QStringLiteral("výsledek 25")),
              qPrintable(row->toolTip(1)));
     QVERIFY(log.shownLines().endsWith(QStringLiteral("< :")));
+}
+
+// Closed, the log reads nothing; shown again, it shows at once all that came, and follows again.
+void WireLogTest::aHiddenLogCatchesUpWhenShownAndFollowsAgain() {
+    SystemClock clock;
+    WireRecorder recorder(clock);
+    WireLogFeed feed(recorder);
+    kolvex::test::RecordingPrompter boxes;
+    TWireLogForm log(recorder, feed, boxes, {});
+    log.show();
+    recorder.begin("A");
+    recorder.record(TraceDirection::Sent, "first");
+    QVERIFY(QTest::qWaitFor([&] { return log.shownLines().contains("> first"); }, 5000));
+
+    log.close();
+    recorder.record(TraceDirection::Received, "second");
+    recorder.finish(0, {});
+    recorder.begin("B");
+    recorder.record(TraceDirection::Sent, "third");
+    QTest::qWait(300);
+    log.show();
+    QCOMPARE(operations(&log)->topLevelItemCount(), 2);
+    QVERIFY2(log.shownLines().endsWith("> third"), qPrintable(log.shownLines()));
+
+    recorder.record(TraceDirection::Received, "fourth");
+    QVERIFY(QTest::qWaitFor([&] { return log.shownLines().endsWith("< fourth"); }, 5000));
 }
 
 QTEST_MAIN(WireLogTest)

@@ -1,6 +1,6 @@
-#include "settings/SettingsFile.h"
 #include "app/ui/PageFactories.h"
 #include "image/ui/ConfigurationPage.h"
+#include "settings/SettingsFile.h"
 
 namespace kolvex {
 

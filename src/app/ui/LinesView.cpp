@@ -61,7 +61,15 @@ public:
     void hold() { held_ = true; }
     void release() {
         held_ = false;
-        if (look() != painted_) update();
+        const Look now = look();
+        if (now == painted_) return;
+        // Only the handle moved: what lies under its old and new places is painted, not the arrows.
+        const QRect was = std::get<0>(painted_);
+        if (!was.isNull() && std::get<1>(now) == std::get<1>(painted_) &&
+            std::get<2>(now) == std::get<2>(painted_))
+            update(was.united(std::get<0>(now)).adjusted(-2, -2, 2, 2));
+        else
+            update();
     }
 
 protected:

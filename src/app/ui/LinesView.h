@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QString>
 
+#include <compare>
 #include <deque>
+#include <vector>
 
 namespace kolvex {
 

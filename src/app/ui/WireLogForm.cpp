@@ -68,13 +68,7 @@ WireLogFeed::WireLogFeed(WireRecorder& recorder, QObject* parent)
     , recorder_(recorder) {
     recorder_.setListener([this](const WireEntry&, const WireLine*) {
         if (pending_.exchange(true)) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                pending_ = false;
-                emit changed();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &WireLogFeed::changed, Qt::QueuedConnection);
     });
 }
 
@@ -86,6 +80,7 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
                            QWidget* parent)
     : QWidget(parent, Qt::Window)
     , recorder_(recorder)
+    , feed_(feed)
     , boxes_(boxes)
     , report_(std::move(report)) {
     setObjectName(QStringLiteral("TWireLogForm"));
@@ -174,11 +169,18 @@ TWireLogForm::TWireLogForm(WireRecorder& recorder, WireLogFeed& feed, Prompter& 
     refresh();
 }
 
+// A hidden window reads the recorder when it is shown again.
 void TWireLogForm::scheduleRefresh() {
-    if (!batch_.isActive()) batch_.start();
+    if (isVisible() && !batch_.isActive()) batch_.start();
+}
+
+void TWireLogForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refresh();
 }
 
 void TWireLogForm::refresh() {
+    feed_.rearm();
     batch_.stop();
     refreshList();
     showSelected(false);

@@ -20,14 +20,18 @@ namespace kolvex {
 
 class LinesView;
 
-// Brings the recorder's changes from the link thread to the UI thread: however many lines arrive,
-// at most one queued call waits at a time, so a flood of bytes costs the window one update per turn
-// of its event loop.
+// Brings the recorder's changes from the link thread to the UI thread: the first change after the
+// window has read the recorder (rearm) makes one queued call, and no other is made until the window
+// reads it again. However many lines arrive, and while no log window reads them, the link thread
+// posts nothing more.
 class WireLogFeed final : public QObject {
     Q_OBJECT
 public:
     explicit WireLogFeed(WireRecorder& recorder, QObject* parent = nullptr);
     ~WireLogFeed() override;
+
+    // Called before the recorder is read: the next change is told again.
+    void rearm() { pending_ = false; }
 
 signals:
     void changed();
@@ -67,6 +71,9 @@ public slots:
     // Finds the search text in the lines from the cursor on, wrapping round.
     bool findNext();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRefresh();
     void refreshList();
@@ -74,6 +81,7 @@ private:
     void appendLines(const std::vector<WireLine>& lines);
 
     WireRecorder& recorder_;
+    WireLogFeed& feed_;
     Prompter& boxes_;
     ReportText report_;
     SaveChooser chooseSave_;
