@@ -54,6 +54,7 @@ private slots:
     void selectsWithTheMouseAndCopies();
     void findsIgnoringCaseAndScrollsTheMatchIntoView();
     void keepsItsNewestLinesAndTheLinesInView();
+    void itsBarDrawsWhatTheStyleDraws();
 };
 
 // Only the characters in view are drawn: what shows is what drawing every line whole shows, wherever
@@ -192,6 +193,34 @@ void LinesViewTest::keepsItsNewestLinesAndTheLinesInView() {
     batch(110);
     QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(view.text().split(QLatin1Char('\n')).constLast(), QStringLiteral("line 119"));
+}
+
+// At rest the bar is drawn from its groove and arrows drawn once and its handle between them, a tall
+// handle in bands: the picture is the style's own wherever the handle is and however long.
+void LinesViewTest::itsBarDrawsWhatTheStyleDraws() {
+    struct Case {
+        int height, maximum, page, value;
+    };
+    const Case cases[] = {{454, 0, 32, 0},     {454, 10, 32, 0},    {454, 10, 32, 5},   {454, 10, 32, 10},
+                          {454, 120, 32, 120}, {454, 600, 32, 300}, {454, 5000, 32, 0}, {454, 5000, 32, 5000},
+                          {120, 40, 8, 17},    {60, 3, 2, 3}};
+    for (const Case& c : cases) {
+        SteadyScrollBar steady(Qt::Vertical);
+        QScrollBar plain(Qt::Vertical);
+        for (QScrollBar* bar : {static_cast<QScrollBar*>(&steady), &plain}) {
+            bar->resize(14, c.height);
+            bar->setRange(0, c.maximum);
+            bar->setPageStep(c.page);
+            bar->setValue(c.value);
+        }
+        const QString at = QStringLiteral("height %1, range %2, page %3, value %4")
+                               .arg(c.height)
+                               .arg(c.maximum)
+                               .arg(c.page)
+                               .arg(c.value);
+        QVERIFY2(steady.paintsFromParts(), qPrintable(at));
+        QVERIFY2(steady.grab().toImage() == plain.grab().toImage(), qPrintable(at));
+    }
 }
 
 QTEST_MAIN(LinesViewTest)

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -50,49 +51,111 @@ void setRangeQuietly(QScrollBar* bar, int maximum, const QWidget* area) {
 
 } // namespace
 
-// Repaints only when what it draws changed. Following a long log, its range grows at every block and
-// its value follows; its handle shrinks by a pixel now and then, or not at all once at its smallest.
-class SteadyScrollBar final : public QScrollBar {
-public:
-    using QScrollBar::QScrollBar;
+void SteadyScrollBar::release() {
+    held_ = false;
+    const Look now = look();
+    if (now == painted_) return;
+    // Only the handle moved: what lies under its old and new places is painted, not the arrows.
+    const QRect was = std::get<0>(painted_);
+    if (!was.isNull() && std::get<1>(now) == std::get<1>(painted_) &&
+        std::get<2>(now) == std::get<2>(painted_))
+        update(was.united(std::get<0>(now)).adjusted(-2, -2, 2, 2));
+    else
+        update();
+}
 
-    // Changes made while held are looked at once, on release: a new range and the value that follows
-    // it are one change on the screen.
-    void hold() { held_ = true; }
-    void release() {
-        held_ = false;
-        const Look now = look();
-        if (now == painted_) return;
-        // Only the handle moved: what lies under its old and new places is painted, not the arrows.
-        const QRect was = std::get<0>(painted_);
-        if (!was.isNull() && std::get<1>(now) == std::get<1>(painted_) &&
-            std::get<2>(now) == std::get<2>(painted_))
-            update(was.united(std::get<0>(now)).adjusted(-2, -2, 2, 2));
-        else
-            update();
-    }
+void SteadyScrollBar::sliderChange(SliderChange change) {
+    if (change != SliderOrientationChange && (held_ || look() == painted_)) return;
+    QScrollBar::sliderChange(change);
+}
 
-protected:
-    void sliderChange(SliderChange change) override {
-        if (change != SliderOrientationChange && (held_ || look() == painted_)) return;
-        QScrollBar::sliderChange(change);
-    }
-    void paintEvent(QPaintEvent* event) override {
-        painted_ = look();
-        QScrollBar::paintEvent(event);
-    }
+SteadyScrollBar::Look SteadyScrollBar::look() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+            value() == minimum(), value() == maximum()};
+}
 
-private:
-    using Look = std::tuple<QRect, bool, bool>; // the handle, and whether it is at either end
-    Look look() const {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-                value() == minimum(), value() == maximum()};
+// The bar at rest: not hovered, nothing pressed.
+QStyleOptionSlider SteadyScrollBar::resting() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    return option;
+}
+
+QPixmap SteadyScrollBar::drawn(const QStyleOptionSlider& option, QStyle::SubControls parts) const {
+    QPixmap picture(size() * devicePixelRatio());
+    picture.setDevicePixelRatio(devicePixelRatio());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QStyleOptionSlider some = option;
+    some.subControls = parts;
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &some, &painter, this);
+    return picture;
+}
+
+bool SteadyScrollBar::paintsFromParts() {
+    const QStyleOptionSlider option = resting();
+    const QString key = QStringLiteral("%1 %2x%3 %4 %5 %6 %7 %8")
+                            .arg(reinterpret_cast<quintptr>(style()))
+                            .arg(width())
+                            .arg(height())
+                            .arg(static_cast<int>(option.state))
+                            .arg(palette().cacheKey())
+                            .arg(devicePixelRatio())
+                            .arg(value() == minimum())
+                            .arg(value() == maximum());
+    if (key != backgroundKey_) {
+        // Drawn once for this look of the bar, in the style's order (groove, handle, arrows), and used
+        // only if the three drawn apart make the very picture the style draws at once.
+        backgroundKey_ = key;
+        const QStyle::SubControls arrows = QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine;
+        under_ = drawn(option, QStyle::SubControls(QStyle::SC_All) & ~(arrows | QStyle::SC_ScrollBarSlider));
+        over_ = drawn(option, arrows);
+        QPixmap parts(under_.size());
+        parts.setDevicePixelRatio(devicePixelRatio());
+        parts.fill(Qt::transparent);
+        {
+            QPainter painter(&parts);
+            drawFromParts(painter, option);
+        }
+        fromParts_ = parts.toImage() == drawn(option, QStyle::SC_All).toImage();
     }
-    Look painted_;
-    bool held_ = false;
-};
+    return fromParts_;
+}
+
+void SteadyScrollBar::paintEvent(QPaintEvent* event) {
+    painted_ = look();
+    // The style draws the whole groove into a picture of its own at every change of the handle, and
+    // fills that tall a picture on helper threads. At rest, the groove drawn once is used again.
+    if (underMouse() || isSliderDown() || !paintsFromParts()) return QScrollBar::paintEvent(event);
+    QPainter painter(this);
+    drawFromParts(painter, resting());
+}
+
+void SteadyScrollBar::drawFromParts(QPainter& painter, const QStyleOptionSlider& option) const {
+    painter.drawPixmap(0, 0, under_);
+    QStyleOptionSlider handle = option;
+    handle.subControls = QStyle::SC_ScrollBarSlider;
+    // The raster engine fills more than a hundred rows of spans on helper threads, and waking them
+    // costs more than the fill: a tall handle is drawn in bands.
+    constexpr int band = 30;
+    const QRect slider =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    if (orientation() == Qt::Vertical && slider.height() > band) {
+        for (int top = slider.top() - 2; top <= slider.bottom() + 2; top += band) {
+            painter.save();
+            painter.setClipRect(QRect(0, top, width(), band));
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &handle, &painter, this);
+            painter.restore();
+        }
+    } else {
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &handle, &painter, this);
+    }
+    painter.drawPixmap(0, 0, over_);
+}
 
 LinesView::LinesView(QWidget* parent)
     : QAbstractScrollArea(parent) {

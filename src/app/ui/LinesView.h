@@ -3,15 +3,53 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QColor>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <compare>
 #include <deque>
+#include <tuple>
 #include <vector>
 
 namespace kolvex {
 
-class SteadyScrollBar;
+// The view's vertical bar. It repaints only when what it draws changed: following a long log, its
+// range grows at every block and its value follows, while its handle shrinks by a pixel now and then,
+// or not at all once at its smallest. At rest, its groove and arrows are drawn once and the handle
+// between them.
+class SteadyScrollBar final : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+    // Changes made while held are looked at once, on release: a new range and the value that follows
+    // it are one change on the screen.
+    void hold() { held_ = true; }
+    void release();
+    // Whether the bar at rest is drawn from its groove drawn once and its handle: only where that
+    // makes the picture the style draws at once.
+    bool paintsFromParts();
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    using Look = std::tuple<QRect, bool, bool>; // the handle, and whether it is at either end
+    Look look() const;
+    QStyleOptionSlider resting() const;
+    QPixmap drawn(const QStyleOptionSlider& option, QStyle::SubControls parts) const;
+    void drawFromParts(QPainter& painter, const QStyleOptionSlider& option) const;
+
+    Look painted_;
+    bool held_ = false;
+    QString backgroundKey_;
+    QPixmap under_; // the groove
+    QPixmap over_;  // the arrows
+    bool fromParts_ = false;
+};
 
 // The wire log's lines: each in one colour, in the widget's fixed-pitch font, never wrapped, the
 // oldest dropped beyond a maximum. Made for following a long upload: adding a line lays nothing out,
