@@ -2113,6 +2113,17 @@ Please have the converter&apos;s firmware updated to the current version.</trans
     </message>
 </context>
 <context>
+    <name>QWidgetTextControl</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+</context>
+<context>
     <name>ResultMessages</name>
     <message>
         <source>Neznámá chyba ! Kontaktujte autora aplikace.</source>
