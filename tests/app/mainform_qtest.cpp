@@ -143,6 +143,8 @@ private slots:
     void modesReveal_data();
     void modesReveal();
     void activationRunsOnce();
+    void shownPartsAreFinishedWhenFirstShown();
+    void aWindowNotOnTheScreenStillSearches();
     void converterStates_data();
     void converterStates();
     void buttonsNeedingDataFollowTheirData();
@@ -249,6 +251,49 @@ void MainFormTest::activationRunsOnce() {
     QCOMPARE(rig.finished->count(), 1);
     QCOMPARE(rig.window->searchCount(), 1);
     QCOMPARE(rig.driver.descriptionQueries(), queries);
+}
+
+// Lists follow their items and the about page's type is fitted once they are on the screen, on the
+// start page and on pages first seen later alike.
+void MainFormTest::shownPartsAreFinishedWhenFirstShown() {
+    Rig rig;
+    QVERIFY(rig.start());
+    auto* choose = rig.find<QTabWidget>(QStringLiteral("pcChoose"));
+    QCOMPARE(choose->currentWidget()->objectName(), QStringLiteral("tsRCKolvex40"));
+    const QString longItem(60, QLatin1Char('W'));
+    for (const char* page : {"tsRCKolvex40", "tsRCKolvex30"}) {
+        choose->setCurrentWidget(rig.find<QWidget>(QLatin1String(page)));
+        const QString suffix = QLatin1String(page).right(2);
+        rig.find<QTabWidget>(QStringLiteral("pcSettings") + suffix)->setCurrentIndex(1); // the program
+        auto* list = rig.find<QComboBox>(QStringLiteral("cbVolbaRezimu") + suffix);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        QTRY_COMPARE(list->sizeAdjustPolicy(), QComboBox::AdjustToContents);
+        const int before = list->sizeHint().width();
+        list->addItem(longItem);
+        QVERIFY2(list->sizeHint().width() > before, page);
+        list->removeItem(list->count() - 1);
+        QCOMPARE(list->sizeHint().width(), before);
+    }
+
+    auto* title = rig.find<QLabel>(QStringLiteral("Label6"));
+    const int plain = title->font().pixelSize();
+    choose->setCurrentWidget(rig.find<QWidget>(QStringLiteral("tsAbout")));
+    QVERIFY(title->isVisible());
+    QVERIFY2(title->font().pixelSize() > plain && title->font().pixelSize() <= 32,
+             qPrintable(QString::number(title->font().pixelSize())));
+    QVERIFY(title->font().bold());
+    QVERIFY(QFontMetrics(title->font()).horizontalAdvance(title->text()) <= 900);
+}
+
+// The start-up search waits for the window's first picture, but not for ever.
+void MainFormTest::aWindowNotOnTheScreenStillSearches() {
+    for (const bool paints : {true, false}) {
+        Rig rig;
+        rig.window->setAttribute(Qt::WA_DontShowOnScreen);
+        rig.window->setUpdatesEnabled(paints);
+        QVERIFY2(rig.start(), paints ? "painted off the screen" : "never painted");
+        QCOMPARE(rig.window->searchCount(), 1);
+    }
 }
 
 void MainFormTest::converterStates_data() {

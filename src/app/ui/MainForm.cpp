@@ -43,8 +43,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace kolvex {
@@ -69,6 +71,8 @@ constexpr std::array<GenerationPage, 3> generationPages{{
 }};
 constexpr int aboutPageIndex = 3;
 constexpr int startPageIndex = 1; // v4.0
+// How long the start-up search waits for a window that is not on the screen.
+constexpr int unexposedSearchDelayMs = 500;
 
 // Inner pages: their index in pcSettings and whether a mode must reveal them.
 constexpr int configurationPageIndex = 0;
@@ -177,10 +181,16 @@ void TMainForm::buildPages() {
     pcChoose_->setObjectName(QStringLiteral("pcChoose"));
     pcChoose_->setTabPosition(QTabWidget::West);
     pcChoose_->setDocumentMode(false);
-    for (const GenerationPage& page : generationPages)
-        pcChoose_->addTab(buildGenerationPage(page.generation), QString::fromUtf8(page.tabText));
+    // The start page goes in first, so that it is the current one from the start: switching to it
+    // later would lay out two pages before the window is shown.
+    const GenerationPage& start = generationPages[startPageIndex];
+    pcChoose_->addTab(buildGenerationPage(start.generation), QString::fromUtf8(start.tabText));
+    for (int i = 0; i < static_cast<int>(generationPages.size()); ++i) {
+        const GenerationPage& page = generationPages[static_cast<std::size_t>(i)];
+        if (i != startPageIndex)
+            pcChoose_->insertTab(i, buildGenerationPage(page.generation), QString::fromUtf8(page.tabText));
+    }
     pcChoose_->addTab(buildAboutPage(), tr("O programu"));
-    pcChoose_->setCurrentIndex(startPageIndex);
     setCentralWidget(pcChoose_);
 
     for (Generation generation : allGenerations) {
@@ -215,12 +225,15 @@ QWidget* TMainForm::buildAboutPage() {
 
     auto* title = new QLabel(tr("Konfigurační aplikace pro RC Kolvex v3.0, v4.0 a v5.0"), page);
     title->setObjectName(QStringLiteral("Label6"));
-    title->setFont(aboutFont(title->text(), 32, true));
     auto* url = new TUrlLabel(makerUrl(), page);
-    url->setFont(aboutFont(url->text(), 27, false));
     auto* version = new QLabel(QStringLiteral("Version: 2.1.0.3"), page);
     version->setObjectName(QStringLiteral("Label12"));
-    version->setFont(aboutFont(version->text(), 21, false));
+    // Fitting the large type loads a font at every size tried: done when the page is first shown.
+    onFirstShow(page, [title, url, version] {
+        title->setFont(aboutFont(title->text(), 32, true));
+        url->setFont(aboutFont(url->text(), 27, false));
+        version->setFont(aboutFont(version->text(), 21, false));
+    });
 
     auto* language = new QGroupBox(QStringLiteral("Language: "), page);
     language->setObjectName(QStringLiteral("GroupBox5"));
@@ -311,7 +324,19 @@ void TMainForm::FormActivate() {
     }
     applyModes(modesFromParameters(options_.parameters));
     repaint();
-    watch_->searchWanted(true);
+    // The search starts once the window is on the screen; where it is not yet, at its first
+    // picture, or after a moment if none comes (a window started minimised).
+    if (windowHandle() && windowHandle()->isExposed()) {
+        watch_->searchWanted(true);
+        return;
+    }
+    auto start = std::make_shared<bool>(true);
+    const auto search = [this, start] {
+        if (*start) watch_->searchWanted(true);
+        *start = false;
+    };
+    afterFirstPaint(this, search);
+    QTimer::singleShot(unexposedSearchDelayMs, this, search);
 }
 
 void TMainForm::applyModes(const CommandLineModes& modes) {

@@ -235,7 +235,7 @@ void ConfigurationPage::buildControls() {
             auto* list = new QComboBox(this);
             for (std::string_view item : field.items)
                 list->addItem(QString::fromStdString(itemText(item)));
-            list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            adjustToContentsWhenShown(list);
             named(list, name.constData());
             break;
         }

@@ -2,8 +2,11 @@
 
 #include "language/Language.h"
 
+#include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 namespace kolvex {
 
@@ -28,6 +31,52 @@ QSlider* makeTimeBaseSlider(QWidget* parent, Generation generation) {
     slider->setToolTip(translate("PlaybackWidgets",
                                  "Časová základna RC Kolvex v3.0. Periodicky se opakující smyčka 1000 ms."));
     return slider;
+}
+
+namespace {
+
+class OnceOn final : public QObject {
+public:
+    OnceOn(QWidget* widget, QEvent::Type type, bool afterwards, std::function<void()> action)
+        : QObject(widget)
+        , type_(type)
+        , afterwards_(afterwards)
+        , action_(std::move(action)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != type_) return false;
+        watched->removeEventFilter(this);
+        if (afterwards_) {
+            // The picture is flushed to the screen when its paint events are done.
+            QTimer::singleShot(0, watched, std::move(action_));
+        } else {
+            action_();
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    bool afterwards_;
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void onFirstShow(QWidget* widget, std::function<void()> action) {
+    new OnceOn(widget, QEvent::Show, false, std::move(action));
+}
+
+void afterFirstPaint(QWidget* widget, std::function<void()> action) {
+    new OnceOn(widget, QEvent::Paint, true, std::move(action));
+}
+
+void adjustToContentsWhenShown(QComboBox* list) {
+    afterFirstPaint(list, [list] { list->setSizeAdjustPolicy(QComboBox::AdjustToContents); });
 }
 
 } // namespace kolvex

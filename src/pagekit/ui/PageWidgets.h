@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QComboBox;
 class QPushButton;
 class QSlider;
 class QWidget;
@@ -20,5 +23,16 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 // The time-base slider TrackBarNN beside a preset grid: columns 0..19, moved by the playback only,
 // with its hint.
 QSlider* makeTimeBaseSlider(QWidget* parent, Generation generation);
+
+// Work that only a shown widget needs, kept out of the window's first picture. onFirstShow runs
+// the action as the widget is first shown, before it paints; afterFirstPaint runs it once the
+// widget's first picture is on the screen.
+void onFirstShow(QWidget* widget, std::function<void()> action);
+void afterFirstPaint(QWidget* widget, std::function<void()> action);
+
+// The list keeps its width to its items (QComboBox::AdjustToContents) from its first picture on.
+// Set earlier, the policy builds the list's drop-down at once, for every page not yet seen; till
+// then the list is sized to its items as it is first shown, as Qt's default policy does.
+void adjustToContentsWhenShown(QComboBox* list);
 
 } // namespace kolvex

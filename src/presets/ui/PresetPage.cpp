@@ -250,7 +250,7 @@ QHBoxLayout* PresetPage::buildModeRow() {
     keep(effects, named("cbVolbaRezimu"));
     effects->setToolTip(tr("Volba přednastaveného režimu."));
     effects->setStatusTip(effects->toolTip());
-    effects->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    adjustToContentsWhenShown(effects);
     connect(effects, &QComboBox::activated, this, effectChanges[index]);
 
     const std::array<void (PresetPage::*)(), 3> stepChanges{
@@ -267,7 +267,7 @@ QHBoxLayout* PresetPage::buildModeRow() {
     keep(mode, named("cbZapVyp"));
     for (std::string_view item : layout.onOffItems)
         mode->addItem(QString::fromStdString(presetText(item)));
-    mode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    adjustToContentsWhenShown(mode);
     connect(mode, &QComboBox::activated, this, &PresetPage::cbZapVypChange);
 
     auto* middle = new QHBoxLayout;
