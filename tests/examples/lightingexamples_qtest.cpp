@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace kolvex;
@@ -105,6 +106,20 @@ public:
     }
     std::map<QString, QRegion> painted;
 };
+
+// What a window shows that the mirroring sets: its lights, the colour of its labels, the captions
+// and marks of its check boxes.
+QStringList shownState(const QWidget& window) {
+    QStringList state;
+    for (const ThhALed* light : window.findChildren<ThhALed*>())
+        state << light->objectName() + (light->Value() ? QStringLiteral(" lit") : QStringLiteral(" dark"));
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        state << label->objectName() + u' ' + label->palette().color(QPalette::WindowText).name();
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>())
+        state << box->objectName() + u' ' + box->text() +
+                     (box->isChecked() ? QStringLiteral(" [x]") : QString());
+    return state;
+}
 
 void settle() {
     for (int i = 0; i < 3; ++i) {
@@ -385,6 +400,44 @@ private slots:
         QVERIFY(led(*examples.View40Form(), "qcLED16")->Value());
         QVERIFY(!examples.View30Form());
         examples.SpeedButton2Click();
+    }
+
+    // A window first asked for after some ticks shows what one there from the start shows: lights,
+    // captions and coloured labels of the latest tick.
+    void aWindowMadeLaterShowsTheLatestTick() {
+        GridPlaybackSource grid30, grid40;
+        for (int column = 0; column < 4; ++column) {
+            grid30.setColumn(column, column % 2 ? 0b0110 : 0b1001);
+            grid40.setColumn(column, column % 2 ? 0b10100101 : 0b01011010);
+        }
+        const auto run = [&](bool askFirst) {
+            auto main = std::make_unique<QWidget>();
+            auto playback = std::make_unique<PlaybackDriver>(main.get());
+            auto* examples = new LightingExamples(main.get(), *playback);
+            // Only the ticks below, whatever time the windows take to make.
+            playback->timer(Generation::V30)->stop();
+            playback->timer(Generation::V40)->stop();
+            if (askFirst) {
+                examples->View30Form();
+                examples->View40Form();
+            }
+            playback->setSource(Generation::V30, &grid30);
+            playback->setSource(Generation::V40, &grid40);
+            for (int tick = 0; tick < 3; ++tick) {
+                playback->Timer30Timer();
+                playback->Timer40Timer();
+            }
+            settle();
+            std::pair<QStringList, QStringList> pictures{shownState(*examples->View30Form()),
+                                                         shownState(*examples->View40Form())};
+            playback->setSource(Generation::V30, nullptr);
+            playback->setSource(Generation::V40, nullptr);
+            return pictures;
+        };
+        const auto fromStart = run(true);
+        const auto later = run(false);
+        QCOMPARE(later.first, fromStart.first);
+        QCOMPARE(later.second, fromStart.second);
     }
 
     // Hidden at start, mirrored while hidden, shown by the page button, hidden by Esc, the same window again.

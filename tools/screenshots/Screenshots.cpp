@@ -2,6 +2,7 @@
 
 #include "app/ui/MainForm.h"
 #include "app/ui/WireLogForm.h"
+#include "examples/ui/LightingExamples.h"
 #include "examples/ui/TView30Form.h"
 #include "examples/ui/TView40Form.h"
 #include "pagekit/ui/PageWidgets.h"
@@ -66,10 +67,11 @@ const GridPlaybackSource& samplePreset(Generation generation) {
 // Both example windows during the playback.
 int shootExamples(QMainWindow& window, const QDir& dir) {
     auto* playback = window.findChild<PlaybackDriver*>();
-    if (!playback) return 0;
+    auto* examples = window.findChild<LightingExamples*>();
+    if (!playback || !examples) return 0;
     int saved = 0;
-    const std::pair<Generation, QWidget*> views[] = {{Generation::V30, window.findChild<TView30Form*>()},
-                                                     {Generation::V40, window.findChild<TView40Form*>()}};
+    const std::pair<Generation, QWidget*> views[] = {{Generation::V30, examples->View30Form()},
+                                                     {Generation::V40, examples->View40Form()}};
     for (const auto& [generation, view] : views) {
         if (!view) return -1;
         if (!playback->source(generation)) playback->setSource(generation, &samplePreset(generation));

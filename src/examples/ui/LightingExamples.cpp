@@ -10,27 +10,40 @@ namespace kolvex {
 
 LightingExamples::LightingExamples(QWidget* mainWindow, PlaybackDriver& playback)
     : QObject(mainWindow)
-    , view30_(new TView30Form(mainWindow))
-    , view40_(new TView40Form(mainWindow)) {
-    // The windows are children of the main window and go with it; the mirrors must not outlive them.
-    QPointer<TView30Form> view30 = view30_;
-    QPointer<TView40Form> view40 = view40_;
-    playback.setMirror(Generation::V30, [view30](std::uint8_t outputs) {
-        if (view30) view30->mirror(outputs);
+    , mainWindow_(mainWindow) {
+    // The mirrors must not outlive this object, which goes with the main window.
+    QPointer<LightingExamples> self = this;
+    playback.setMirror(Generation::V30, [self](std::uint8_t outputs) {
+        if (self) self->mirror(self->view30_, outputs);
     });
-    playback.setMirror(Generation::V40, [view40](std::uint8_t outputs) {
-        if (view40) view40->mirror(outputs);
+    playback.setMirror(Generation::V40, [self](std::uint8_t outputs) {
+        if (self) self->mirror(self->view40_, outputs);
     });
 }
 
 LightingExamples::~LightingExamples() = default;
 
+template <typename Form> Form* LightingExamples::window(View<Form>& view) const {
+    if (!view.made) {
+        view.made = true;
+        view.window = new Form(mainWindow_);
+        // A window shows the latest tick it would have mirrored, had it been there from the start.
+        if (view.outputs) view.window->mirror(*view.outputs);
+    }
+    return view.window;
+}
+
+template <typename Form> void LightingExamples::mirror(View<Form>& view, std::uint8_t outputs) {
+    view.outputs = outputs;
+    if (view.window) view.window->mirror(outputs);
+}
+
 TView30Form* LightingExamples::View30Form() const {
-    return view30_;
+    return window(view30_);
 }
 
 TView40Form* LightingExamples::View40Form() const {
-    return view40_;
+    return window(view40_);
 }
 
 void LightingExamples::bindPages(QWidget* mainWindow) {
@@ -48,11 +61,11 @@ void LightingExamples::present(ExampleWindow* window) {
 }
 
 void LightingExamples::SpeedButton2Click() {
-    present(view30_);
+    present(View30Form());
 }
 
 void LightingExamples::SpeedButton1Click() {
-    present(view40_);
+    present(View40Form());
 }
 
 } // namespace kolvex
