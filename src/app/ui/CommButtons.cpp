@@ -58,27 +58,45 @@ constexpr std::array<const char*, 7> needingData{
     "btnServiceWrite30", "btnSaveEEPFile30", "btnServiceWrite40", "btnSaveEEPFile40",
     "btnServiceWrite50", "btnSaveEEPFile50", "btnWriteFw"};
 
-QWidget* button(QWidget* root, const char* name) {
-    return root->findChild<QAbstractButton*>(QLatin1String(name));
-}
+// The window's named widgets, found in one walk: a lookup by name for each of the table's buttons
+// and sources would walk the whole window every time, at every operation's start and end.
+class Named {
+public:
+    explicit Named(QWidget* root) {
+        for (QWidget* widget : root->findChildren<QWidget*>())
+            if (const QString name = widget->objectName(); !name.isEmpty() && !byName_.contains(name))
+                byName_.insert(name, widget);
+    }
+    template <typename T> T* find(const QString& name) const { return qobject_cast<T*>(byName_.value(name)); }
+    QWidget* button(const char* name) const { return find<QAbstractButton>(QLatin1String(name)); }
+
+private:
+    QHash<QString, QWidget*> byName_;
+};
 
 // The widget's own Enabled flag, whatever its parents are.
 bool ownEnabled(const QWidget* widget) {
     return widget && !widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
-bool dataPresent(QWidget* root, const CommButton& entry) {
+bool dataPresent(const Named& named, const CommButton& entry) {
     switch (entry.needs) {
     case Needs::Nothing:
         return true;
     case Needs::TableData:
-        return ownEnabled(root->findChild<QWidget*>(QLatin1String(entry.source)));
+        return ownEnabled(named.find<QWidget>(QLatin1String(entry.source)));
     case Needs::FirmwareFile: {
-        const auto* label = root->findChild<QLabel*>(QLatin1String(entry.source));
+        const auto* label = named.find<QLabel>(QLatin1String(entry.source));
         return label && label->text() != QLatin1String("---");
     }
     }
     return false;
+}
+
+void setEnabled(const Named& named, bool enable) {
+    for (const CommButton& entry : commButtons)
+        if (QWidget* widget = named.button(entry.name))
+            widget->setEnabled(enable && dataPresent(named, entry));
 }
 
 } // namespace
@@ -91,33 +109,35 @@ QStringList commButtonNames() {
 }
 
 void SetCommButtonsEnabled(QWidget* root, bool enable) {
-    for (const CommButton& entry : commButtons)
-        if (QWidget* widget = button(root, entry.name))
-            widget->setEnabled(enable && dataPresent(root, entry));
+    setEnabled(Named(root), enable);
 }
 
 void setInitialCommButtons(QWidget* root) {
-    SetCommButtonsEnabled(root, false);
+    const Named named(root);
+    setEnabled(named, false);
     for (const char* name : enabledAtStart)
-        if (QWidget* widget = button(root, name)) widget->setEnabled(true);
+        if (QWidget* widget = named.button(name)) widget->setEnabled(true);
 }
 
 void disableButtonsNeedingData(QWidget* root) {
+    const Named named(root);
     for (const char* name : needingData)
-        if (QWidget* widget = button(root, name)) widget->setEnabled(false);
+        if (QWidget* widget = named.button(name)) widget->setEnabled(false);
 }
 
 QHash<QString, bool> commButtonStates(QWidget* root) {
+    const Named named(root);
     QHash<QString, bool> states;
     for (const CommButton& entry : commButtons)
-        if (QWidget* widget = button(root, entry.name))
+        if (QWidget* widget = named.button(entry.name))
             states.insert(QLatin1String(entry.name), ownEnabled(widget));
     return states;
 }
 
 void restoreCommButtonStates(QWidget* root, const QHash<QString, bool>& states) {
+    const Named named(root);
     for (auto it = states.cbegin(); it != states.cend(); ++it)
-        if (QWidget* widget = root->findChild<QAbstractButton*>(it.key())) widget->setEnabled(it.value());
+        if (QWidget* widget = named.find<QAbstractButton>(it.key())) widget->setEnabled(it.value());
 }
 
 } // namespace kolvex
