@@ -78,6 +78,8 @@ std::string firmwareFile(const QTemporaryDir& dir) {
 
 struct Result {
     int code = -1;
+    int status = -1;    // kolvex's exit status
+    std::string errors; // what it wrote to standard error
     std::string message;
     bool unconfirmed = false;
     bool stateChanged = false;
@@ -188,7 +190,9 @@ Result run(Side& side, Op op, const InputFiles& inputs) {
     const int status = runKolvex(args, text, err, side.cliClock());
     const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object();
     result.code = json["resultCode"].toInt(-1);
-    EXPECT_EQ(status, cliExitStatus(static_cast<std::uint8_t>(result.code))) << err.str();
+    // Checked on the run that counts: a first run may have met the pty still held by the case before.
+    result.status = status;
+    result.errors = err.str();
     // --json gives the message with plain line breaks; compared as such.
     result.message = json["message"].toString().toStdString();
     result.unconfirmed = result.message.find(withPlainLineBreaks(unconfirmedWriteNote)) != std::string::npos;
@@ -295,6 +299,10 @@ void runRows(const std::string& hw, const std::vector<Row>& rows) {
         EXPECT_EQ(expected.code, column.code) << where << " (virtual)";
         EXPECT_EQ(expected.unconfirmed, column.mayHaveLanded) << where << " (virtual)";
         EXPECT_EQ(seen.code, column.code) << where;
+        EXPECT_EQ(expected.status, cliExitStatus(static_cast<std::uint8_t>(expected.code)))
+            << where << " (virtual): " << expected.errors;
+        EXPECT_EQ(seen.status, cliExitStatus(static_cast<std::uint8_t>(seen.code)))
+            << where << ": " << seen.errors;
         EXPECT_EQ(seen.unconfirmed, column.mayHaveLanded) << where;
         EXPECT_EQ(seen.message, expected.message) << where;
         EXPECT_EQ(seen.message, expectedMessage(column, generation)) << where;
