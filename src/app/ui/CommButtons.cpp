@@ -1,5 +1,7 @@
 #include "app/ui/CommButtons.h"
 
+#include "pagekit/ui/PageWidgets.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
@@ -58,15 +60,11 @@ constexpr std::array<const char*, 7> needingData{
     "btnServiceWrite30", "btnSaveEEPFile30", "btnServiceWrite40", "btnSaveEEPFile40",
     "btnServiceWrite50", "btnSaveEEPFile50", "btnWriteFw"};
 
-// The window's named widgets, found in one walk: a lookup by name for each of the table's buttons
-// and sources would walk the whole window every time, at every operation's start and end.
+// The window's named widgets, found in one walk at every operation's start and end.
 class Named {
 public:
-    explicit Named(QWidget* root) {
-        for (QWidget* widget : root->findChildren<QWidget*>())
-            if (const QString name = widget->objectName(); !name.isEmpty() && !byName_.contains(name))
-                byName_.insert(name, widget);
-    }
+    explicit Named(QWidget* root)
+        : byName_(namedChildren<QWidget>(*root)) {}
     template <typename T> T* find(const QString& name) const { return qobject_cast<T*>(byName_.value(name)); }
     QWidget* button(const char* name) const { return find<QAbstractButton>(QLatin1String(name)); }
 

@@ -2,6 +2,8 @@
 
 #include "language/Generation.h"
 
+#include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,16 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 // The time-base slider TrackBarNN beside a preset grid: columns 0..19, moved by the playback only,
 // with its hint.
 QSlider* makeTimeBaseSlider(QWidget* parent, Generation generation);
+
+// root's children of type T by objectName (the first of a name), found in one walk: looking up a
+// table of names one by one walks the whole tree for each.
+template <typename T> QHash<QString, T*> namedChildren(const QObject& root) {
+    QHash<QString, T*> byName;
+    for (T* child : root.findChildren<T*>())
+        if (const QString name = child->objectName(); !name.isEmpty() && !byName.contains(name))
+            byName.insert(name, child);
+    return byName;
+}
 
 // Work that only a shown widget needs, kept out of the window's first picture. onFirstShow runs
 // the action as the widget is first shown, before it paints; afterFirstPaint runs it once the

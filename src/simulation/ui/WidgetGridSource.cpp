@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QHash>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -14,10 +13,7 @@ namespace kolvex {
 WidgetGridSource::WidgetGridSource(Generation generation, const QObject& page)
     : generation_(generation) {
     const QString suffix = suffixed("", generation);
-    // The page's buttons in one walk, not one walk for each of the grid's cells.
-    QHash<QString, QAbstractButton*> buttons;
-    for (QAbstractButton* button : page.findChildren<QAbstractButton*>())
-        if (!buttons.contains(button->objectName())) buttons.insert(button->objectName(), button);
+    const auto buttons = namedChildren<QAbstractButton>(page);
     const int cells = playbackOutputs(generation) * playbackColumns;
     for (int k = 1; k <= cells; ++k)
         cells_.emplace_back(buttons.value(QStringLiteral("CheckBox%1_%2").arg(suffix).arg(k)));
