@@ -53,6 +53,15 @@ TWireLogForm* openLog(WireRecorder& recorder, WindowRig& rig) {
     return log;
 }
 
+// A log window of its own over a recorder on the real clock, without the main window.
+struct LoneLog {
+    SystemClock clock;
+    WireRecorder recorder{clock};
+    WireLogFeed feed{recorder};
+    kolvex::test::RecordingPrompter boxes;
+    TWireLogForm log{recorder, feed, boxes, {}};
+};
+
 QTreeWidget* operations(TWireLogForm* log) {
     return log->findChild<QTreeWidget*>("lvOperations");
 }
@@ -356,11 +365,9 @@ void WireLogTest::aFloodOfGarbageStaysWithinTheBound() {
 // of them shows: no new line is left unpainted, none scrolled in wrongly, no bar left as it was,
 // first while they fit, then while they scroll; the vertical bar is there once they no longer fit.
 void WireLogTest::followedLinesReachTheScreen() {
-    SystemClock clock;
-    WireRecorder recorder(clock);
-    WireLogFeed feed(recorder);
-    kolvex::test::RecordingPrompter boxes;
-    TWireLogForm log(recorder, feed, boxes, {});
+    LoneLog lone;
+    WireRecorder& recorder = lone.recorder;
+    TWireLogForm& log = lone.log;
     log.show();
     QVERIFY(QTest::qWaitForWindowExposed(&log));
     auto* text = log.findChild<LinesView*>("memoLines");
@@ -400,11 +407,9 @@ void WireLogTest::followedLinesReachTheScreen() {
 
 // A row first shown while its operation runs takes the operation's end: result, colour and tip.
 void WireLogTest::aRowSeenRunningShowsItsEnd() {
-    SystemClock clock;
-    WireRecorder recorder(clock);
-    WireLogFeed feed(recorder);
-    kolvex::test::RecordingPrompter boxes;
-    TWireLogForm log(recorder, feed, boxes, {});
+    LoneLog lone;
+    WireRecorder& recorder = lone.recorder;
+    TWireLogForm& log = lone.log;
     recorder.begin("Vyčtení konfigurace", "v4.0");
     recorder.record(TraceDirection::Sent, "READ\r");
     log.refresh();
@@ -423,11 +428,9 @@ void WireLogTest::aRowSeenRunningShowsItsEnd() {
 
 // Closed, the log reads nothing; shown again, it shows at once all that came, and follows again.
 void WireLogTest::aHiddenLogCatchesUpWhenShownAndFollowsAgain() {
-    SystemClock clock;
-    WireRecorder recorder(clock);
-    WireLogFeed feed(recorder);
-    kolvex::test::RecordingPrompter boxes;
-    TWireLogForm log(recorder, feed, boxes, {});
+    LoneLog lone;
+    WireRecorder& recorder = lone.recorder;
+    TWireLogForm& log = lone.log;
     log.show();
     recorder.begin("A");
     recorder.record(TraceDirection::Sent, "first");
