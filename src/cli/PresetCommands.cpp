@@ -363,6 +363,16 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
         }
         const std::string given = pair.substr(0, eq);
         const std::string key = presetsKey(given);
+        // The key first: a value's fault is told with the key it is for.
+        int k = 0;
+        const bool cell = key.starts_with("ChB") && parseInt(std::string_view(key).substr(3), k) && k >= 1;
+        const auto field = fields.find(key);
+        if (!cell && field == fields.end()) {
+            error = cliText(QT_TRANSLATE_NOOP("Cli", "neznámý klíč Presets %1; známé klíče: ChB1.., TimeAxe, "
+                                                     "OnOff, PWM, PWM_Min, PWM_Max"),
+                            {given});
+            return false;
+        }
         int value = 0;
         const std::string_view text = std::string_view(pair).substr(eq + 1);
         bool outOfRange = false;
@@ -374,22 +384,16 @@ bool prepareWrite(const CliOptions& options, PresetWriteRequest& request, std::s
                                   {key, std::string(text)});
             return false;
         }
-        int k = 0;
-        if (key.starts_with("ChB") && parseInt(std::string_view(key).substr(3), k) && k >= 1) {
+        if (cell) {
             if (value != 0 && value != 1) {
                 error = cliText(QT_TRANSLATE_NOOP("Cli", "hodnota %1 musí být 0 nebo 1"), {key});
                 return false;
             }
             if (twice("ChB" + std::to_string(k))) return false;
             request.cells[k] = value == 1;
-        } else if (const auto field = fields.find(key); field != fields.end()) {
+        } else {
             if (twice(key)) return false;
             request.*(field->second) = value;
-        } else {
-            error = cliText(QT_TRANSLATE_NOOP("Cli", "neznámý klíč Presets %1; známé klíče: ChB1.., TimeAxe, "
-                                                     "OnOff, PWM, PWM_Min, PWM_Max"),
-                            {given});
-            return false;
         }
     }
     return true;

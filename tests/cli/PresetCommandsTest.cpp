@@ -173,6 +173,7 @@ TEST(KolvexPresets, RefusalsAndTheirStatuses) {
         {{"presets", "write", "--demo", "--effect", "Nic"}, 64, "unknown effect"},
         {{"presets", "write", "--demo"}, 64, "needs a preset file"},
         {{"presets", "write", "--demo", "--set", "Speed=3"}, 64, "unknown Presets key"},
+        {{"presets", "write", "--demo", "--set", "Speed=fast"}, 64, "unknown Presets key Speed"},
         {{"presets", "write", "--demo", "--set", "ChB3=2"}, 64, "must be 0 or 1"},
         {{"presets", "write", "--demo", "--set", "TimeAxe=100", "--set", "timeaxe=200"},
          64,
