@@ -1,6 +1,7 @@
 #include "app/ui/AnimatedMessageDialog.h"
 #include "app/ui/CommButtons.h"
 #include "app/ui/MainForm.h"
+#include "app/ui/WindowSession.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
 #include "emulator/VirtualModule.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -145,6 +147,7 @@ private slots:
     void activationRunsOnce();
     void shownPartsAreFinishedWhenFirstShown();
     void aWindowNotOnTheScreenStillSearches();
+    void theIconFollowsTheFirstPicture();
     void converterStates_data();
     void converterStates();
     void buttonsNeedingDataFollowTheirData();
@@ -275,6 +278,15 @@ void MainFormTest::shownPartsAreFinishedWhenFirstShown() {
         QCOMPARE(list->sizeHint().width(), before);
     }
 
+    auto* grid = rig.find<QTableWidget>(QStringLiteral("StringGrid40"));
+    QVERIFY(grid->styleSheet().isEmpty());
+    choose->setCurrentWidget(rig.find<QWidget>(QStringLiteral("tsRCKolvex40")));
+    auto* inner = rig.find<QTabWidget>(QStringLiteral("pcSettings40"));
+    inner->setTabVisible(2, true);
+    inner->setCurrentIndex(2); // the service page
+    QVERIFY(grid->isVisible());
+    QCOMPARE(grid->styleSheet(), QStringLiteral("QTableWidget::item { padding: 0px; }"));
+
     auto* title = rig.find<QLabel>(QStringLiteral("Label6"));
     const int plain = title->font().pixelSize();
     choose->setCurrentWidget(rig.find<QWidget>(QStringLiteral("tsAbout")));
@@ -294,6 +306,26 @@ void MainFormTest::aWindowNotOnTheScreenStillSearches() {
         QVERIFY2(rig.start(), paints ? "painted off the screen" : "never painted");
         QCOMPARE(rig.window->searchCount(), 1);
     }
+}
+
+// The program's icon is drawn after the window's first picture, and comes to a window never painted.
+void MainFormTest::theIconFollowsTheFirstPicture() {
+    QTemporaryDir settings;
+    qputenv(settingsFolderVariable, settings.path().toLocal8Bit());
+    for (const bool paints : {true, false}) {
+        QApplication::setWindowIcon(QIcon());
+        test::RecordingPrompter boxes;
+        WindowSession session(parseStartOptions({QStringLiteral("--demo")}), &boxes);
+        QSignalSpy finished(&session.window(), &TMainForm::operationFinished);
+        session.window().setAttribute(Qt::WA_DontShowOnScreen);
+        session.window().setUpdatesEnabled(paints);
+        session.show();
+        QVERIFY(QApplication::windowIcon().isNull());
+        QTRY_VERIFY2(!QApplication::windowIcon().isNull(), paints ? "painted" : "never painted");
+        QVERIFY(!QApplication::windowIcon().pixmap(32).isNull());
+        QTRY_VERIFY(finished.count() >= 1);
+    }
+    useDemoSettingsFolder(false);
 }
 
 void MainFormTest::converterStates_data() {
@@ -764,6 +796,12 @@ void MainFormTest::converterThatCannotBeOpenedIsExplainedOnce() {
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(boxes.boxes.size(), std::size_t(1));
 }
+
+// The icon's resources live in a static library.
+static int iconResources = [] {
+    Q_INIT_RESOURCE(icons);
+    return 0;
+}();
 
 QTEST_MAIN(MainFormTest)
 #include "mainform_qtest.moc"

@@ -1,6 +1,7 @@
 #include "app/ui/EepromGrid.h"
 
 #include "link/Protocol.h"
+#include "pagekit/ui/PageWidgets.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -34,7 +35,9 @@ void setupEepromGrid(QTableWidget* grid) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setTextElideMode(Qt::ElideNone);
     grid->setWordWrap(false);
-    grid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; }"));
+    // A style sheet restyles the whole grid: done when its page is first shown, before it paints.
+    onFirstShow(grid,
+                [grid] { grid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; }")); });
     for (int i = 0; i < cells; ++i) {
         grid->setRowHeight(i, cellSize);
         grid->setColumnWidth(i, cellSize);

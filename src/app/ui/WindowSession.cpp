@@ -5,10 +5,12 @@
 #include "emulator/DemoWorld.h"
 #include "language/Language.h"
 #include "link/DriverChoice.h"
+#include "pagekit/ui/PageWidgets.h"
 #include "settings/SettingsFile.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 // Outside any namespace, as Qt wants it: the resources live in a static library.
 static void initIconResources() {
@@ -17,13 +19,24 @@ static void initIconResources() {
 
 namespace kolvex {
 
+namespace {
+
+// How long the icon waits for a window that is not on the screen (started minimised).
+constexpr int unpaintedIconDelayMs = 500;
+
+void setApplicationIcon() {
+    if (!QApplication::windowIcon().isNull()) return;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/example.kolvex.konfigurator.svg")));
+}
+
+} // namespace
+
 void setUpWindowApplication(QApplication& app) {
     attachLanguage(); // Qt's own dialogs and buttons too
     QApplication::setApplicationName(QStringLiteral("kolvex-konfigurator"));
     // The installed menu entry and icon carry this name; Wayland desktops find the window's icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.kolvex.konfigurator"));
     initIconResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/example.kolvex.konfigurator.svg")));
     useFontWithDiacritics(app);
 }
 
@@ -52,6 +65,10 @@ WindowSession::~WindowSession() = default;
 void WindowSession::show() {
     window_->show();
     window_->activateWindow();
+    // The desktop takes the icon's SVG drawn at five sizes: that waits for the window's first
+    // picture, or for a moment where no picture comes.
+    afterFirstPaint(window_.get(), setApplicationIcon);
+    QTimer::singleShot(unpaintedIconDelayMs, window_.get(), setApplicationIcon);
 }
 
 } // namespace kolvex

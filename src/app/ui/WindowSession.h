@@ -15,7 +15,7 @@ class Prompter;
 class TMainForm;
 
 // The application as the window program sets it up: Qt's own catalogue in the run's language, the
-// program's name and desktop entry, its icon and its font.
+// program's name and desktop entry, its icon's resources and its font.
 void setUpWindowApplication(QApplication& app);
 
 // The window and the converter it talks to, made from the start options as kolvex-konfigurator makes
@@ -30,7 +30,7 @@ public:
     DemoWorld* demo() { return demo_.get(); } // null without --demo
     Clock& clock() { return clock_; }
 
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front; the program's icon follows its first picture.
     void show();
 
 private:
