@@ -120,6 +120,18 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
     return m;
 }
 
+// The stall probe ticking on the idle window: the floor under every CPU figure taken with it running
+// (each tick wakes the event loop, whatever the window does).
+double probeIdleCpu(StallProbe& probe, int ms) {
+    probe.start();
+    const double before = bench::cpuMs();
+    const auto start = SteadyClock::now();
+    idle(ms);
+    const double percent = 100.0 * (bench::cpuMs() - before) / msSince(start);
+    probe.stop();
+    return percent;
+}
+
 // The log window's row alone: a SIZE-byte upload without the log, then with it following, each
 // with the probe running, and the window thread's own share of the CPU.
 int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, int size) {
@@ -129,6 +141,7 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
     firmware->setFileChooser([&imagePath](const QString&, const QString&) { return imagePath; });
     firmware->btnOpenFwClick();
     StallProbe probe;
+    const double floor = probeIdleCpu(probe, 10000);
     const Measured without = pressAndWait(window, &probe, "btnWriteFw", 300000);
     bool ok = without.ok && boxes.last.find("úspěšně") != std::string::npos;
     TWireLogForm* log = window.btnWireLogClick();
@@ -144,6 +157,9 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
         std::printf("- %d-byte upload %s: CPU %.2f %% over %.0f ms (%.0f ms; the window's thread %.0f ms, "
                     "%.2f ms a block), longest stall %.1f ms\n",
                     size, name, m.cpuPercent, m.wallMs, m.cpuMs, m.guiCpuMs, m.guiCpuMs / blocks, m.stallMs);
+    std::printf(
+        "- the stall probe alone on the idle window: CPU %.2f %% over 10 s (the floor under both rows)\n",
+        floor);
     std::printf("- every block shown: %s\n", followed ? "yes" : "no");
     return ok && followed ? 0 : 1;
 }
@@ -188,8 +204,9 @@ int main(int argc, char* argv[]) {
     const auto idleStart = SteadyClock::now();
     idle(10000);
     const double idleCpu = 100.0 * (bench::cpuMs() - idleCpuBefore) / msSince(idleStart);
-
     StallProbe probe;
+    const double probeIdle = probeIdleCpu(probe, 10000);
+
     const Measured read = pressAndWait(window, nullptr, "btnREADCFG40", 20000);
     const Measured readStall = pressAndWait(window, &probe, "btnREADCFG40", 20000);
     const bool readOk = read.ok && readStall.ok;
@@ -222,7 +239,10 @@ int main(int argc, char* argv[]) {
         "search done at %.0f ms from main)\n",
         paints.firstPaintMs, paints.firstPaintMs + beforeMainMs, startupSearchMs);
     std::printf("- resident memory after start-up: %.1f MB\n", static_cast<double>(rssKiB) / 1024.0);
-    std::printf("- idle CPU over 10 s: %.3f %%\n", idleCpu);
+    std::printf(
+        "- idle CPU over 10 s: %.3f %% (%.3f %% with the stall probe ticking every %d ms: the floor under "
+        "the rows taken with it)\n",
+        idleCpu, probeIdle, StallProbe::intervalMs);
     std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
                 "a 32 KiB firmware upload (%.0f ms)\n",
                 read.cpuPercent, read.wallMs, upload.cpuPercent, upload.wallMs);
@@ -248,8 +268,8 @@ int main(int argc, char* argv[]) {
                 firstPaintFromStartMs <= 100 ? "met" : "missed");
     std::printf(
         "- the wire log window following the upload below 1 %% CPU: %.2f %%, %s (the same upload without "
-        "the window, probe running: %.2f %%)\n",
-        logStall.cpuPercent, logStall.cpuPercent < 1 ? "met" : "missed", uploadStall.cpuPercent);
+        "the window, probe running: %.2f %%; the probe alone on the idle window: %.2f %%)\n",
+        logStall.cpuPercent, logStall.cpuPercent < 1 ? "met" : "missed", uploadStall.cpuPercent, probeIdle);
     std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n",
                 met      ? "met"
                 : metOwn ? "met once the waits for a core are taken out (a loaded machine)"
