@@ -330,13 +330,7 @@ void TMainForm::FormActivate() {
         watch_->searchWanted(true);
         return;
     }
-    auto start = std::make_shared<bool>(true);
-    const auto search = [this, start] {
-        if (*start) watch_->searchWanted(true);
-        *start = false;
-    };
-    afterFirstPaint(this, search);
-    QTimer::singleShot(unexposedSearchDelayMs, this, search);
+    afterFirstPaintOrSoon(this, unexposedSearchDelayMs, [this] { watch_->searchWanted(true); });
 }
 
 void TMainForm::applyModes(const CommandLineModes& modes) {

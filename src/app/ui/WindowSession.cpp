@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 // Outside any namespace, as Qt wants it: the resources live in a static library.
 static void initIconResources() {
@@ -25,7 +24,6 @@ namespace {
 constexpr int unpaintedIconDelayMs = 500;
 
 void setApplicationIcon() {
-    if (!QApplication::windowIcon().isNull()) return;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/example.kolvex.konfigurator.svg")));
 }
 
@@ -67,8 +65,7 @@ void WindowSession::show() {
     window_->activateWindow();
     // The desktop takes the icon's SVG drawn at five sizes: that waits for the window's first
     // picture, or for a moment where no picture comes.
-    afterFirstPaint(window_.get(), setApplicationIcon);
-    QTimer::singleShot(unpaintedIconDelayMs, window_.get(), setApplicationIcon);
+    afterFirstPaintOrSoon(window_.get(), unpaintedIconDelayMs, setApplicationIcon);
 }
 
 } // namespace kolvex

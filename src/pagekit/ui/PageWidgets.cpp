@@ -8,6 +8,9 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 namespace kolvex {
 
 QString suffixed(const char* stem, Generation generation) {
@@ -73,6 +76,15 @@ void onFirstShow(QWidget* widget, std::function<void()> action) {
 
 void afterFirstPaint(QWidget* widget, std::function<void()> action) {
     new OnceOn(widget, QEvent::Paint, true, std::move(action));
+}
+
+void afterFirstPaintOrSoon(QWidget* widget, int waitMs, std::function<void()> action) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(action));
+    const auto once = [pending] {
+        if (*pending) std::exchange(*pending, nullptr)();
+    };
+    afterFirstPaint(widget, once);
+    QTimer::singleShot(waitMs, widget, once);
 }
 
 void adjustToContentsWhenShown(QComboBox* list) {

@@ -41,6 +41,9 @@ template <typename T> QHash<QString, T*> namedChildren(const QObject& root) {
 // widget's first picture is on the screen.
 void onFirstShow(QWidget* widget, std::function<void()> action);
 void afterFirstPaint(QWidget* widget, std::function<void()> action);
+// Once: after the widget's first picture, or after waitMs where none comes (a window started
+// minimised).
+void afterFirstPaintOrSoon(QWidget* widget, int waitMs, std::function<void()> action);
 
 // The list keeps its width to its items (QComboBox::AdjustToContents) from its first picture on.
 // Set earlier, the policy builds the list's drop-down at once, for every page not yet seen; till
