@@ -120,15 +120,15 @@ Measured pressAndWait(TMainForm& window, StallProbe* probe, const char* button, 
     return m;
 }
 
-// The stall probe ticking on the idle window: the floor under every CPU figure taken with it running
-// (each tick wakes the event loop, whatever the window does).
-double probeIdleCpu(StallProbe& probe, int ms) {
-    probe.start();
+// The idle window's CPU. With the stall probe ticking, the floor under every CPU figure taken with it
+// running (each tick wakes the event loop, whatever the window does).
+double idleCpu(int ms, StallProbe* probe = nullptr) {
+    if (probe != nullptr) probe->start();
     const double before = bench::cpuMs();
     const auto start = SteadyClock::now();
     idle(ms);
     const double percent = 100.0 * (bench::cpuMs() - before) / msSince(start);
-    probe.stop();
+    if (probe != nullptr) probe->stop();
     return percent;
 }
 
@@ -141,7 +141,7 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
     firmware->setFileChooser([&imagePath](const QString&, const QString&) { return imagePath; });
     firmware->btnOpenFwClick();
     StallProbe probe;
-    const double floor = probeIdleCpu(probe, 10000);
+    const double floor = idleCpu(10000, &probe);
     const Measured without = pressAndWait(window, &probe, "btnWriteFw", 300000);
     bool ok = without.ok && boxes.last.find("úspěšně") != std::string::npos;
     TWireLogForm* log = window.btnWireLogClick();
@@ -200,12 +200,9 @@ int main(int argc, char* argv[]) {
     idle(1000); // settled
     const long rssKiB = residentKiB();
 
-    const double idleCpuBefore = bench::cpuMs();
-    const auto idleStart = SteadyClock::now();
-    idle(10000);
-    const double idleCpu = 100.0 * (bench::cpuMs() - idleCpuBefore) / msSince(idleStart);
+    const double idleAlone = idleCpu(10000);
     StallProbe probe;
-    const double probeIdle = probeIdleCpu(probe, 10000);
+    const double probeIdle = idleCpu(10000, &probe);
 
     const Measured read = pressAndWait(window, nullptr, "btnREADCFG40", 20000);
     const Measured readStall = pressAndWait(window, &probe, "btnREADCFG40", 20000);
@@ -242,7 +239,7 @@ int main(int argc, char* argv[]) {
     std::printf(
         "- idle CPU over 10 s: %.3f %% (%.3f %% with the stall probe ticking every %d ms: the floor under "
         "the rows taken with it)\n",
-        idleCpu, probeIdle, StallProbe::intervalMs);
+        idleAlone, probeIdle, StallProbe::intervalMs);
     std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
                 "a 32 KiB firmware upload (%.0f ms)\n",
                 read.cpuPercent, read.wallMs, upload.cpuPercent, upload.wallMs);
