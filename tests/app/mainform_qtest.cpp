@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 using namespace kolvex;
 
@@ -256,13 +258,32 @@ void MainFormTest::activationRunsOnce() {
     QCOMPARE(rig.driver.descriptionQueries(), queries);
 }
 
-// Lists follow their items and the about page's type is fitted once they are on the screen, on the
-// start page and on pages first seen later alike.
+// Pages are laid out, lists follow their items and the about page's type is fitted once they are on
+// the screen, on the start page and on pages first seen later alike.
 void MainFormTest::shownPartsAreFinishedWhenFirstShown() {
     Rig rig;
     QVERIFY(rig.start());
     auto* choose = rig.find<QTabWidget>(QStringLiteral("pcChoose"));
     QCOMPARE(choose->currentWidget()->objectName(), QStringLiteral("tsRCKolvex40"));
+    // Where the settings tabs, the converter box and the write button (the configuration's bottom
+    // right corner) are on a generation's page.
+    const auto placed = [&rig](const QString& suffix) {
+        const auto at = [&rig, &suffix](const char* name) {
+            auto* widget = rig.find<QWidget>(QLatin1String(name) + suffix);
+            return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        };
+        return std::tuple{at("pcSettings"), at("pnlConverter"), at("btnWRTCFG")};
+    };
+    QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+    const auto start = placed(QStringLiteral("40"));
+    QVERIFY(std::get<0>(start).contains(std::get<2>(start)));
+    for (const char* suffix : {"30", "50"}) {
+        choose->setCurrentWidget(rig.find<QWidget>(QStringLiteral("tsRCKolvex") + QLatin1String(suffix)));
+        const auto later = placed(QLatin1String(suffix));
+        QCOMPARE(std::get<0>(later), std::get<0>(start));
+        QCOMPARE(std::get<1>(later), std::get<1>(start));
+        QCOMPARE(std::get<2>(later).bottomRight(), std::get<2>(start).bottomRight());
+    }
     const QString longItem(60, QLatin1Char('W'));
     for (const char* page : {"tsRCKolvex40", "tsRCKolvex30"}) {
         choose->setCurrentWidget(rig.find<QWidget>(QLatin1String(page)));

@@ -205,17 +205,29 @@ QWidget* TMainForm::buildGenerationPage(Generation generation) {
     auto* inner = new QTabWidget(page);
     inner->setObjectName(suffixed("pcSettings", generation));
     inner->setTabPosition(QTabWidget::South);
-    inner->addTab(createConfigurationPage(generation, *this, inner), tr("Konfigurace"));
-    inner->addTab(createPresetPage(generation, *this, inner), tr("Program č.0"));
-    inner->addTab(createServicePage(generation, *this, inner), tr("Servis"));
-    if (generation == Generation::V40) inner->addTab(createFirmwarePage(*this, inner), tr("Firmware"));
-
+    QWidget* configuration = createConfigurationPage(generation, *this, inner);
+    QWidget* presets = createPresetPage(generation, *this, inner);
+    QWidget* service = createServicePage(generation, *this, inner);
+    QWidget* firmware = generation == Generation::V40 ? createFirmwarePage(*this, inner) : nullptr;
     auto* converter = createConverterBox(generation, page);
     converter->setFixedWidth(205);
-    auto* layout = new QHBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(inner, 1);
-    layout->addWidget(converter);
+
+    const auto layOut = [page, inner, converter] {
+        auto* layout = new QHBoxLayout(page);
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->addWidget(inner, 1);
+        layout->addWidget(converter);
+    };
+    // Only the start page is in the first picture.
+    if (generation == generationPages[startPageIndex].generation)
+        layOut();
+    else
+        layOutWhenFirstShown(page, layOut);
+
+    inner->addTab(configuration, tr("Konfigurace"));
+    inner->addTab(presets, tr("Program č.0"));
+    inner->addTab(service, tr("Servis"));
+    if (firmware) inner->addTab(firmware, tr("Firmware"));
     return page;
 }
 

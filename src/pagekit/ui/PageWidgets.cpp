@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -85,6 +87,25 @@ void afterFirstPaintOrSoon(QWidget* widget, int waitMs, std::function<void()> ac
     };
     afterFirstPaint(widget, once);
     QTimer::singleShot(waitMs, widget, once);
+}
+
+void layOutWhenFirstShown(QWidget* page, std::function<void()> layOut) {
+    // A disabled layout neither sizes nor places its widgets; the tab widgets' own do not count.
+    QList<QPointer<QLayout>> waiting;
+    for (QLayout* layout : page->findChildren<QLayout*>()) {
+        layout->setEnabled(false);
+        waiting.append(layout);
+    }
+    onFirstShow(page, [page, waiting, layOut = std::move(layOut)] {
+        for (const QPointer<QLayout>& layout : waiting)
+            if (layout) layout->setEnabled(true);
+        layOut();
+        // Outer widgets first, as when a window is shown; hidden tabs are laid out when chosen.
+        QList<QWidget*> widgets{page};
+        widgets += page->findChildren<QWidget*>();
+        for (QWidget* widget : widgets)
+            if (widget->isVisible() && widget->layout()) widget->layout()->activate();
+    });
 }
 
 void adjustToContentsWhenShown(QComboBox* list) {

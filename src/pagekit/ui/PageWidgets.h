@@ -45,6 +45,11 @@ void afterFirstPaint(QWidget* widget, std::function<void()> action);
 // minimised).
 void afterFirstPaintOrSoon(QWidget* widget, int waitMs, std::function<void()> action);
 
+// A page out of sight when the window opens: nothing in it is sized or placed until it is first
+// shown, when layOut gives the page its own layout. Call it once the page's children are made and
+// before tabs are added to them: adding a tab widget's first tab lays that tab out at once.
+void layOutWhenFirstShown(QWidget* page, std::function<void()> layOut);
+
 // The list keeps its width to its items (QComboBox::AdjustToContents) from its first picture on.
 // Set earlier, the policy builds the list's drop-down at once, for every page not yet seen; till
 // then the list is sized to its items as it is first shown, as Qt's default policy does.
