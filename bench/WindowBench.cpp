@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using namespace kolvex;
 
@@ -132,6 +133,32 @@ double idleCpu(int ms, StallProbe* probe = nullptr) {
     return percent;
 }
 
+// What the machine charges a thread for waking every probe interval, with no Qt and no window: the
+// machine's own part of the probe's floor (a few microseconds a wake-up on a quiet machine).
+struct BareWakeUps {
+    double usEach;
+    double cpuPercent;
+};
+BareWakeUps bareWakeUps(int ms) {
+    const int wakeUps = ms / StallProbe::intervalMs;
+    double cpuMs = 0;
+    const auto start = SteadyClock::now();
+    std::thread sleeper([&] {
+        const double before = threadCpuMs();
+        for (int i = 0; i < wakeUps; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(StallProbe::intervalMs));
+        cpuMs = threadCpuMs() - before;
+    });
+    sleeper.join();
+    return {1000.0 * cpuMs / wakeUps, 100.0 * cpuMs / msSince(start)};
+}
+
+void printBareWakeUps(const BareWakeUps& bare) {
+    std::printf("- a bare thread waking every %d ms (no Qt): %.1f us a wake-up, CPU %.2f %% (the machine's "
+                "part of that floor)\n",
+                StallProbe::intervalMs, bare.usEach, bare.cpuPercent);
+}
+
 // The log window's row alone: a SIZE-byte upload without the log, then with it following, each
 // with the probe running, and the window thread's own share of the CPU.
 int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, int size) {
@@ -142,6 +169,7 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
     firmware->btnOpenFwClick();
     StallProbe probe;
     const double floor = idleCpu(10000, &probe);
+    const BareWakeUps bare = bareWakeUps(5000);
     const Measured without = pressAndWait(window, &probe, "btnWriteFw", 300000);
     bool ok = without.ok && boxes.last.find("úspěšně") != std::string::npos;
     TWireLogForm* log = window.btnWireLogClick();
@@ -160,6 +188,7 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
     std::printf(
         "- the stall probe alone on the idle window: CPU %.2f %% over 10 s (the floor under both rows)\n",
         floor);
+    printBareWakeUps(bare);
     std::printf("- every block shown: %s\n", followed ? "yes" : "no");
     return ok && followed ? 0 : 1;
 }
@@ -203,6 +232,7 @@ int main(int argc, char* argv[]) {
     const double idleAlone = idleCpu(10000);
     StallProbe probe;
     const double probeIdle = idleCpu(10000, &probe);
+    const BareWakeUps bare = bareWakeUps(5000);
 
     const Measured read = pressAndWait(window, nullptr, "btnREADCFG40", 20000);
     const Measured readStall = pressAndWait(window, &probe, "btnREADCFG40", 20000);
@@ -240,6 +270,7 @@ int main(int argc, char* argv[]) {
         "- idle CPU over 10 s: %.3f %% (%.3f %% with the stall probe ticking every %d ms: the floor under "
         "the rows taken with it)\n",
         idleAlone, probeIdle, StallProbe::intervalMs);
+    printBareWakeUps(bare);
     std::printf("- CPU while an operation waits: %.2f %% over a configuration read (%.0f ms), %.2f %% over "
                 "a 32 KiB firmware upload (%.0f ms)\n",
                 read.cpuPercent, read.wallMs, upload.cpuPercent, upload.wallMs);
