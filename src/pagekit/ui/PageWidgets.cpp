@@ -90,7 +90,8 @@ void afterFirstPaintOrSoon(QWidget* widget, int waitMs, std::function<void()> ac
 }
 
 void layOutWhenFirstShown(QWidget* page, std::function<void()> layOut) {
-    // A disabled layout neither sizes nor places its widgets; the tab widgets' own do not count.
+    // A disabled layout neither sizes nor places its widgets: every layout in the page waits, the
+    // page stacks of its tab widgets among them.
     QList<QPointer<QLayout>> waiting;
     for (QLayout* layout : page->findChildren<QLayout*>()) {
         layout->setEnabled(false);
