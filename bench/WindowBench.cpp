@@ -262,8 +262,9 @@ int main(int argc, char* argv[]) {
 
     std::printf("\nWindow (%s platform, demo module v4.0):\n\n", qPrintable(QGuiApplication::platformName()));
     std::printf(
-        "- start-up to first paint: %.0f ms from main, about %.0f ms from the process's start (start-up "
-        "search done at %.0f ms from main)\n",
+        "- start-up to first paint in this bench's own process: %.0f ms from main, about %.0f ms from the "
+        "process's start (start-up search done at %.0f ms from main); the 100 ms target is judged on the "
+        "programs' cold starts below\n",
         paints.firstPaintMs, paints.firstPaintMs + beforeMainMs, startupSearchMs);
     std::printf("- resident memory after start-up: %.1f MB\n", static_cast<double>(rssKiB) / 1024.0);
     std::printf(
@@ -291,9 +292,6 @@ int main(int argc, char* argv[]) {
     const bool met = cpuMet && readStall.stallMs <= 16 && uploadStall.stallMs <= 16 && logStall.stallMs <= 16;
     const bool metOwn =
         cpuMet && readStall.ownStallMs <= 16 && uploadStall.ownStallMs <= 16 && logStall.ownStallMs <= 16;
-    const double firstPaintFromStartMs = paints.firstPaintMs + beforeMainMs;
-    std::printf("- first paint within 100 ms of the process's start: %.0f ms, %s\n", firstPaintFromStartMs,
-                firstPaintFromStartMs <= 100 ? "met" : "missed");
     std::printf(
         "- the wire log window following the upload below 1 %% CPU: %.2f %%, %s (the same upload without "
         "the window, probe running: %.2f %%; the probe alone on the idle window: %.2f %%)\n",
