@@ -1,6 +1,7 @@
 // The firmware upload against the virtual module at 9600 Bd on the real clock: its wall time next to
 // the protocol's own timeline (the same upload on a virtual clock: pauses, wire time, answers and read
 // time-outs, nothing else), and the CPU time it used while waiting.
+#include "BenchArguments.h"
 #include "BenchSupport.h"
 #include "emulator/VirtualClock.h"
 #include "emulator/VirtualConverter.h"
@@ -41,7 +42,8 @@ Run upload(Clock& clock, const FirmwareImage& image) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::size_t size = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32 * 1024;
+    const auto size =
+        static_cast<std::size_t>(bench::countArgument(argc, argv, 1, "SIZE", 32 * 1024, 1 << 20));
     const FirmwareImage image(sampleFirmware(size, "2.6"));
 
     VirtualClock virtualClock;

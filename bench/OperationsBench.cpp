@@ -11,6 +11,7 @@
 #include "service/FirmwareUpload.h"
 #include "service/ServiceOperations.h"
 
+#include "BenchArguments.h"
 #include "BenchSupport.h"
 #include "cli/Cli.h"
 
@@ -150,7 +151,7 @@ const char* label(Generation generation) {
 
 int main(int argc, char** argv) {
     // Short operations run several times on the real clock; the table shows the median.
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const auto repeats = static_cast<int>(bench::countArgument(argc, argv, 1, "REPEATS", 3, 1000));
     // Only the rows whose name holds this text ("kolvex", "presets write").
     const std::string only = argc > 2 ? argv[2] : "";
     const auto chosen = [&only](const std::string& name) { return name.find(only) != std::string::npos; };

@@ -4,6 +4,7 @@
 // changes, so little is drawn) and every output switching at every column (every LED and example
 // light redrawn at every tick, the most a grid can ask). Prints one line per run; run it under a
 // display (scripts/bench uses Xvfb). Arguments: [SECONDS] [only the runs whose name holds this].
+#include "BenchArguments.h"
 #include "app/ui/MainForm.h"
 #include "emulator/DemoWorld.h"
 #include "examples/ui/LightingExamples.h"
@@ -91,7 +92,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QTemporaryDir settings;
     qputenv(settingsFolderVariable, settings.path().toLocal8Bit());
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const auto seconds = static_cast<int>(bench::countArgument(argc, argv, 1, "SECONDS", 10, 3600));
 
     SystemClock clock;
     DemoWorld demo(clock, DemoVersions{});

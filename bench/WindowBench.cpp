@@ -2,6 +2,7 @@
 // paint, resident memory, idle CPU, CPU while an operation waits on the link thread, and the longest
 // stall of the event loop during a configuration read and during a 32 KiB firmware upload. Runs on
 // whatever platform QT_QPA_PLATFORM names. With `log [SIZE]`, only the wire log window's row.
+#include "BenchArguments.h"
 #include "BenchSupport.h"
 #include "app/ui/AppFont.h"
 #include "app/ui/MainForm.h"
@@ -198,6 +199,9 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
 int main(int argc, char* argv[]) {
     const auto start = SteadyClock::now();
     const double beforeMainMs = msSinceProcessStart();
+    const bool logRowOnly = argc > 1 && std::string(argv[1]) == "log";
+    const auto logSize =
+        logRowOnly ? static_cast<int>(bench::countArgument(argc, argv, 2, "SIZE", 32 * 1024, 1 << 20)) : 0;
     // The settings files of the run stay in a folder of its own.
     QTemporaryDir settings;
     qputenv(settingsFolderVariable, settings.path().toLocal8Bit());
@@ -220,10 +224,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const double startupSearchMs = msSince(start);
-    if (argc > 1 && std::string(argv[1]) == "log") {
+    if (logRowOnly) {
         idle(1000);
-        return followRow(window, boxes, settings.filePath(QStringLiteral("fw.bin")),
-                         argc > 2 ? std::atoi(argv[2]) : 32 * 1024);
+        return followRow(window, boxes, settings.filePath(QStringLiteral("fw.bin")), logSize);
     }
     app.removeEventFilter(&paints);
     idle(1000); // settled

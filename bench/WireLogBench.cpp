@@ -1,6 +1,7 @@
 // The wire log window following a 32 KiB firmware upload, without the wire's pacing: every block is
 // recorded as the upload records it, then the window refreshes and paints as its batch timer would.
 // Made for instruction counts (valgrind --tool=callgrind): the cost of following, block by block.
+#include "BenchArguments.h"
 #include "app/ui/WireLogForm.h"
 #include "link/Clock.h"
 #include "link/Prompter.h"
@@ -40,7 +41,7 @@ std::string xmodemBlock(int number) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const int blocks = argc > 1 ? std::atoi(argv[1]) : 256;
+    const auto blocks = static_cast<int>(bench::countArgument(argc, argv, 1, "BLOCKS", 256, 8192));
     SystemClock clock;
     WireRecorder recorder(clock);
     WireLogFeed feed(recorder);
