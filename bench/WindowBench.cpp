@@ -160,6 +160,22 @@ void printBareWakeUps(const BareWakeUps& bare) {
                 StallProbe::intervalMs, bare.usEach, bare.cpuPercent);
 }
 
+// Above this a wake-up costs more than on a quiet machine, the kind the log row's target is set for:
+// the probe and the protocol's polling alone then take most of the 1 %.
+constexpr double quietMachineWakeUpUs = 10;
+
+void printLogVerdict(const Measured& following, const Measured& without, double probeFloor,
+                     const BareWakeUps& bare) {
+    const bool met = following.cpuPercent < 1;
+    std::printf("- the wire log window following the upload below 1 %% CPU: %.2f %%, %s (the same upload "
+                "without the window, probe running: %.2f %%; the probe alone on the idle window: %.2f %%)",
+                following.cpuPercent, met ? "met" : "missed", without.cpuPercent, probeFloor);
+    if (!met && bare.usEach > quietMachineWakeUpUs)
+        std::printf("; not a quiet machine: a bare wake-up costs %.1f us here, a quiet one a few",
+                    bare.usEach);
+    std::printf("\n");
+}
+
 // The log window's row alone: a SIZE-byte upload without the log, then with it following, each
 // with the probe running, and the window thread's own share of the CPU.
 int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, int size) {
@@ -191,6 +207,7 @@ int followRow(TMainForm& window, YesPrompter& boxes, const QString& imagePath, i
         floor);
     printBareWakeUps(bare);
     std::printf("- every block shown: %s\n", followed ? "yes" : "no");
+    printLogVerdict(with, without, floor, bare);
     return ok && followed ? 0 : 1;
 }
 
@@ -295,10 +312,7 @@ int main(int argc, char* argv[]) {
     const bool met = cpuMet && readStall.stallMs <= 16 && uploadStall.stallMs <= 16 && logStall.stallMs <= 16;
     const bool metOwn =
         cpuMet && readStall.ownStallMs <= 16 && uploadStall.ownStallMs <= 16 && logStall.ownStallMs <= 16;
-    std::printf(
-        "- the wire log window following the upload below 1 %% CPU: %.2f %%, %s (the same upload without "
-        "the window, probe running: %.2f %%; the probe alone on the idle window: %.2f %%)\n",
-        logStall.cpuPercent, logStall.cpuPercent < 1 ? "met" : "missed", uploadStall.cpuPercent, probeIdle);
+    printLogVerdict(logStall, uploadStall, probeIdle, bare);
     std::printf("\nTargets (stalls at most 16 ms, CPU below 2 %%): %s\n",
                 met      ? "met"
                 : metOwn ? "met once the waits for a core are taken out (a loaded machine)"
