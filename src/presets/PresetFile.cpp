@@ -31,10 +31,6 @@ std::string record(const PresetGrid& grid, std::uint8_t cell) {
     return bytes;
 }
 
-std::string utf8(const QString& text) {
-    return text.toStdString();
-}
-
 } // namespace
 
 std::string presetFileBytes(const PresetGrid& grid) {

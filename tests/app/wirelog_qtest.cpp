@@ -47,7 +47,9 @@ TWireLogForm* openLog(WireRecorder& recorder, WindowRig& rig) {
     rig.find<QAbstractButton>("btnWireLog")->click();
     auto* log = rig.window->findChild<TWireLogForm*>();
     if (log) {
-        QTest::qWaitFor([&] { return recorder.summaries().size() == 0 || log->selectedId() != 0; }, 2000);
+        // A log that never selects an operation fails the checks that follow, which say what is missing.
+        (void)QTest::qWaitFor([&] { return recorder.summaries().size() == 0 || log->selectedId() != 0; },
+                              2000);
         log->refresh();
     }
     return log;

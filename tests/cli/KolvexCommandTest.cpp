@@ -661,7 +661,9 @@ TEST(KolvexRefusalsFirst, FoldersThatTakeNoFileAndQuestionsNobodyAnswersStopBefo
         EXPECT_TRUE(run.has(c.says)) << run.err;
         EXPECT_FALSE(run.has(" ms > ")) << run.err; // not even the identification
         // A file that cannot be replaced is not asked about.
-        if (c.status != 66) EXPECT_FALSE(run.has("really want to replace")) << run.err;
+        if (c.status != 66) {
+            EXPECT_FALSE(run.has("really want to replace")) << run.err;
+        }
     }
     EXPECT_EQ(slurp(keptPresets), "kept");
     EXPECT_EQ(slurp(keptDump), "kept");

@@ -24,10 +24,11 @@ namespace {
 // Presses F1 in the active window and returns the help window it opened.
 HelpWindow* pressF1(WindowRig& rig, QWidget* active) {
     active->activateWindow();
-    QTest::qWaitForWindowActive(active);
+    // Where the window never becomes active, no help window opens and the caller's check says so.
+    (void)QTest::qWaitForWindowActive(active);
     QTest::keyClick(active, Qt::Key_F1);
     auto* help = rig.window->findChild<HelpWindow*>(QStringLiteral("helpWindow"));
-    if (help) QTest::qWaitForWindowExposed(help);
+    if (help) (void)QTest::qWaitForWindowExposed(help);
     return help;
 }
 

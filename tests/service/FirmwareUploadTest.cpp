@@ -176,7 +176,7 @@ TEST(FirmwareUpload, NakAndNulAnswersAreCountedOthersAreNot) {
         {"NNNN", 25, 4, 0},           // the fourth failure in a row ends it
         {"A0N0N", 25, 5, 128},        // NUL counts as NAK does
         {"N?NN?N", 25, 6, 0},         // garbage changes nothing: the fourth NAK still ends it
-        {"??-?-", 7, 10, 640},        // unrecognised answers are repeated, within the bound
+        {"?\?-?-", 7, 10, 640},       // unrecognised answers are repeated, within the bound
         {"?????????", 7, 14, 640},    // nine in a row are still within it
         {"??????????", 25, 10, 0},    // the tenth ends it
         {"NNN?????????N", 25, 13, 0}, // ...and so does a NAK after the unrecognised ones
