@@ -22,26 +22,27 @@ QString reason(const char* sourceText, qint64 number) {
     return translate("Messages", sourceText).arg(number);
 }
 
-FileResult failure(const QString& path, const QString& what) {
+} // namespace
+
+FileResult fileFailure(const QString& path, const QString& what) {
     return FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + what.toStdString(),
                       what.toStdString()};
 }
 
-} // namespace
-
 FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& content) {
     content.clear();
     const QFileInfo info(path); // behind symbolic links
-    if (!info.exists()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "soubor neexistuje")));
-    if (info.isDir()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
-    if (!info.isFile()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));
+    if (!info.exists()) return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "soubor neexistuje")));
+    if (info.isDir()) return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
+    if (!info.isFile())
+        return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));
     if (info.size() > maxBytes)
-        return failure(path,
-                       reason(QT_TRANSLATE_NOOP("Messages",
-                                                "má víc než %1 bajtů, na tento druh souboru je příliš velký"),
-                              maxBytes));
+        return fileFailure(
+            path, reason(QT_TRANSLATE_NOOP("Messages",
+                                           "má víc než %1 bajtů, na tento druh souboru je příliš velký"),
+                         maxBytes));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failure(path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) return fileFailure(path, file.errorString());
     // As much as the file holds and one byte more: a buffer of the bound's size would be allocated and
     // freed at every read (1 MB for a settings file of a few hundred bytes).
     const qint64 expected = std::min(maxBytes, file.size());
@@ -51,14 +52,14 @@ FileResult readBoundedFile(const QString& path, qint64 maxBytes, QByteArray& con
         content += file.read(maxBytes + 1 - content.size());
     if (file.error() != QFileDevice::NoError) {
         content.clear();
-        return failure(path, file.errorString());
+        return fileFailure(path, file.errorString());
     }
     if (content.size() > maxBytes) {
         content.clear();
-        return failure(path,
-                       reason(QT_TRANSLATE_NOOP("Messages",
-                                                "má víc než %1 bajtů, na tento druh souboru je příliš velký"),
-                              maxBytes));
+        return fileFailure(
+            path, reason(QT_TRANSLATE_NOOP("Messages",
+                                           "má víc než %1 bajtů, na tento druh souboru je příliš velký"),
+                         maxBytes));
     }
     return {};
 }
@@ -67,12 +68,12 @@ FileResult checkFolderWritable(const QString& path) {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "jeho složka neexistuje")));
+        return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "jeho složka neexistuje")));
     // Rights alone do not tell (root passes them, a read-only mount refuses everyone): a file is made
     // there and removed.
     QTemporaryFile probe(QDir(folder.absoluteFilePath()).filePath(QStringLiteral(".kolvex-probe-XXXXXX")));
     if (!probe.open())
-        return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "do jeho složky nelze zapisovat")));
+        return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "do jeho složky nelze zapisovat")));
     return {};
 }
 
@@ -80,10 +81,11 @@ FileResult checkReplaceable(const QString& path) {
     if (FileResult folder = checkFolderWritable(path); !folder) return folder;
     const QFileInfo info(path);
     if (!info.exists()) return {};
-    if (info.isDir()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
-    if (!info.isFile()) return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));
+    if (info.isDir()) return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "je složka, ne soubor")));
+    if (!info.isFile())
+        return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "není obyčejný soubor")));
     if (!info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isWritable())
-        return failure(path, reason(QT_TRANSLATE_NOOP("Messages", "soubor je jen pro čtení")));
+        return fileFailure(path, reason(QT_TRANSLATE_NOOP("Messages", "soubor je jen pro čtení")));
     return {};
 }
 
@@ -92,15 +94,16 @@ FileResult replaceFile(const QString& path, const QByteArray& content) {
     // Unbuffered: QSaveFile (Qt 6.4) notices only errors of its own writes; one met when the buffer is
     // flushed at commit still renames the truncated file over the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fileFailure(path, file.errorString());
     if (file.write(content) != content.size() || !file.flush()) {
         QString error = file.errorString();
         if (file.error() == QFileDevice::NoError)
             error = reason(QT_TRANSLATE_NOOP("Messages", "soubor nebyl zapsán celý"));
         file.cancelWriting();
-        return failure(path, error);
+        return fileFailure(path, error);
     }
-    if (!file.commit()) return failure(path, file.errorString());
+    if (!file.commit()) return fileFailure(path, file.errorString());
     return {};
 }
 

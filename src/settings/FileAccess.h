@@ -15,6 +15,9 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
+// A failure of the file at path, with what went wrong.
+FileResult fileFailure(const QString& path, const QString& what);
+
 // Far above any valid settings file: a wrong file (a disk image, say) is refused before it is read.
 inline constexpr qint64 maxSettingsFileBytes = 1 << 20;
 

@@ -381,8 +381,7 @@ FileResult writeIniFile(const QString& path, const IniText& ini) {
     const QString folder = QFileInfo(path).absolutePath();
     FileResult written;
     if (!QDir().mkpath(folder)) {
-        const std::string what = messageText(QT_TRANSLATE_NOOP("Messages", "složku nelze vytvořit"));
-        written = FileResult{false, QDir::toNativeSeparators(path).toStdString() + ": " + what, what};
+        written = fileFailure(path, translate("Messages", "složku nelze vytvořit"));
     } else {
         const std::string text = ini.text();
         written = replaceFile(path, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
